@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+namespace emecalc {
+
+// One key as the PC keyboard gives it: a character code, or code 0 and a scan code.
+struct Key {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Ctrl-Break arrives as code 0 with scan code 0.
+inline constexpr Key kCtrlBreak{0, 0};
+
+// Builders for tests and for the terminal's key decoding.
+constexpr Key CharacterKey(std::uint8_t code) { return Key{code, 0}; }
+constexpr Key ExtendedKey(std::uint8_t scan) { return Key{0, scan}; }
+
+// Scan codes of the extended keys the console gives a meaning to.
+namespace scan {
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kF1 = 59;  // F1 to F10: 59 to 68
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+inline constexpr std::uint8_t kShiftF1 = 84;  // Shift, Ctrl, Alt with F1-F10: 84 to 113
+inline constexpr std::uint8_t kAltF10 = 113;
+inline constexpr std::uint8_t kCtrlPrintScreen = 114;
+inline constexpr std::uint8_t kCtrlLeft = 115;
+inline constexpr std::uint8_t kCtrlRight = 116;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kCtrlPageDown = 118;
+inline constexpr std::uint8_t kCtrlHome = 119;
+inline constexpr std::uint8_t kAltTopRowFirst = 120;  // Alt-1 ... Alt-= : 120 to 131
+inline constexpr std::uint8_t kAltTopRowLast = 131;
+inline constexpr std::uint8_t kCtrlPageUp = 132;
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kShiftF11 = 135;  // Shift, Ctrl, Alt with F11, F12: 135 to 140
+inline constexpr std::uint8_t kAltF12 = 140;
+inline constexpr std::uint8_t kCtrl2 = 3;
+}  // namespace scan
+
+}  // namespace emecalc

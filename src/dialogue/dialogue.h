@@ -1,0 +1,11 @@
+#pragma once
+
+#include "console/console.h"
+
+namespace emecalc {
+
+// The program: the introduction once, then runs of entry, solving and results until the
+// closing question is not answered Y. Returns the exit status of whichever end was taken.
+int RunDialogue(Console& console);
+
+}  // namespace emecalc

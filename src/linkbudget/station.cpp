@@ -1,0 +1,1 @@
+#include "linkbudget/station.h"

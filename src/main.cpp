@@ -1,0 +1,9 @@
+#include "console/terminal.h"
+#include "dialogue/dialogue.h"
+
+int main() {
+  auto terminal = emecalc::OpenTerminal();
+  if (!terminal) return 1;
+  emecalc::Console console{{}, *terminal->keys, *terminal->display};
+  return emecalc::RunDialogue(console);
+}

@@ -1,0 +1,1 @@
+#include "runtime/checked_arithmetic.h"

@@ -1,0 +1,1 @@
+#include "runtime/fatal_end.h"

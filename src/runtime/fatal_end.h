@@ -1,0 +1,20 @@
+#pragma once
+
+#include "console/console.h"
+#include "runtime/run_time_error.h"
+
+namespace emecalc {
+
+inline constexpr int kExitFatal = 1;
+inline constexpr int kExitBreak = 130;
+
+// Writes the one-line report below the cursor's row, then ends through EndProcedure (status 1).
+[[noreturn]] void FatalError(Console& console, RunTimeError error, FailureLocation location);
+
+// Discards keys typed ahead, writes "*Break*" at the cursor, ends through EndProcedure (130).
+[[noreturn]] void EndOnBreak(Console& console);
+
+// The pause for a key when both standard input and output are the console, then EndProgram.
+[[noreturn]] void EndProcedure(Console& console, int status);
+
+}  // namespace emecalc
