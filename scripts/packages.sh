@@ -1,0 +1,29 @@
+# Sourced by run.sh and test.sh: makes sure the Debian packages a step needs are installed.
+# As root it installs what is missing with apt-get; otherwise it prints the one line to run.
+
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "emecalc needs these Debian packages. Please run:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+# What building the program needs.
+BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev)
+# What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
+TEST_PACKAGES=(googletest libgtest-dev libvterm-dev)
+
+jobs_for_build() { nproc 2>/dev/null || echo 2; }
