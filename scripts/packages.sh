@@ -24,6 +24,7 @@ ensure_packages() {
 # What building the program needs.
 BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev)
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
-TEST_PACKAGES=(googletest libgtest-dev libvterm-dev)
+# and the locale data that shows the number forms ignore the locale.
+TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
 
 jobs_for_build() { nproc 2>/dev/null || echo 2; }

@@ -11,6 +11,11 @@ namespace emecalc {
 // other extended keys, code 253).
 std::string KeyText(Key key);
 
+// True for the scan codes of the extended keys that PollKey passes on (F1 to F12 with their
+// Shift, Ctrl and Alt forms, Alt with a letter or a top-row key, the cursor and editing keys,
+// Shift-Tab, Ctrl-PrtSc, Ctrl-2).
+bool IsKnownExtendedKey(std::uint8_t scan);
+
 // Returns at once: empty when no key is waiting, else the text of the oldest waiting key.
 // With redirected input it takes the next byte, waiting for it, and ends the program
 // normally at the end of the input.

@@ -1,1 +1,417 @@
 #include "console/line_editor.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/keyboard.h"
+#include "console/screen_output.h"
+#include "runtime/run_time_error.h"
+
+namespace emecalc {
+namespace {
+
+// Where line entry reports the end of redirected input.
+constexpr FailureLocation kLineEntryLocation{0x0F3C, 0x2D4E};
+
+constexpr std::size_t kTabStop = 8;
+constexpr std::uint8_t kDroppedCode = 253;
+
+namespace code {
+constexpr std::uint8_t kCtrlB = 2;  // word left
+constexpr std::uint8_t kCtrlC = 3;  // break
+constexpr std::uint8_t kCtrlE = 5;  // erase to the end
+constexpr std::uint8_t kCtrlF = 6;  // word right
+constexpr std::uint8_t kCtrlG = 7;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kCtrlJ = 10;
+constexpr std::uint8_t kCtrlK = 11;  // home
+constexpr std::uint8_t kCtrlL = 12;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kCtrlN = 14;  // end
+constexpr std::uint8_t kCtrlR = 18;  // insert mode
+constexpr std::uint8_t kCtrlT = 20;  // key label line
+constexpr std::uint8_t kCtrlU = 21;  // erase the line
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kCtrlBackslash = 28;  // right
+constexpr std::uint8_t kCtrlBracket = 29;    // left
+constexpr std::uint8_t kCtrlCaret = 30;
+constexpr std::uint8_t kCtrlUnderscore = 31;
+}  // namespace code
+
+bool IsWordCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// --- Where the line stands on the screen ---------------------------------------------------
+
+// The screen row for one of the line's screen rows (0 = the first). Rows below row 24 are
+// brought up by scrolling rows 1 to 24, which moves the line's rows up with them; a first row
+// on row 25 stays where it is, as row 25 never scrolls.
+int ScreenRow(Console& console, LineEditor& editor, int line_row) {
+  if (line_row == 0) return editor.start_row;
+  while (editor.next_row + line_row - 1 > kScrollRows) {
+    ScrollUp(console);
+    if (editor.start_row <= kScrollRows) --editor.start_row;
+    --editor.next_row;
+  }
+  return editor.next_row + line_row - 1;
+}
+
+// Offset of a line position from column 1 of the line's first row.
+int ScreenOffset(const LineEditor& editor, std::size_t position) {
+  return editor.start_column - 1 + static_cast<int>(position);
+}
+
+void DrawAt(Console& console, LineEditor& editor, std::size_t position, char character) {
+  const int offset = ScreenOffset(editor, position);
+  const int row = ScreenRow(console, editor, offset / kColumns);
+  if (row < 1) return;  // scrolled off the top
+  CellAt(console.state, row, offset % kColumns + 1) =
+      Cell{static_cast<std::uint8_t>(character), console.state.attribute};
+}
+
+// The cursor to the edit position. At the end of a text that fills its last row to column 80
+// the cursor stands past the right edge of that row, as it does after any output there.
+void PlaceCursor(Console& console, LineEditor& editor) {
+  ConsoleState& state = console.state;
+  const int offset = ScreenOffset(editor, editor.position);
+  if (editor.position > 0 && editor.position == editor.line.size() && offset % kColumns == 0) {
+    state.cursor_row = ScreenRow(console, editor, offset / kColumns - 1);
+    state.cursor_column = kColumns + 1;
+    return;
+  }
+  state.cursor_row = ScreenRow(console, editor, offset / kColumns);
+  state.cursor_column = offset % kColumns + 1;
+}
+
+// Redraws the line from its first changed position, blanks the cells a shorter line left
+// over, and puts the cursor at the edit position.
+void Redraw(Console& console, LineEditor& editor, std::size_t from) {
+  for (std::size_t i = from; i < editor.line.size(); ++i)
+    DrawAt(console, editor, i, editor.line[i]);
+  for (std::size_t i = editor.line.size(); i < editor.drawn; ++i) DrawAt(console, editor, i, ' ');
+  editor.drawn = editor.line.size();
+  PlaceCursor(console, editor);
+}
+
+// --- The editing keys ----------------------------------------------------------------------
+
+bool Fits(const LineEditor& editor, std::size_t count) {
+  std::size_t growth = count;
+  if (!editor.insert_mode) {
+    const std::size_t replaced = std::min(count, editor.line.size() - editor.position);
+    growth = count - replaced;
+  }
+  return editor.line.size() + growth <= kMaxLineLength;
+}
+
+void Backspace(Console& console, LineEditor& editor) {
+  if (editor.line.empty()) return;
+  // At position 0 the first character goes.
+  const std::size_t at = editor.position > 0 ? editor.position - 1 : 0;
+  editor.line.erase(at, 1);
+  editor.position = at;
+  Redraw(console, editor, at);
+}
+
+void Delete(Console& console, LineEditor& editor) {
+  if (editor.position == editor.line.size()) return;
+  editor.line.erase(editor.position, 1);
+  Redraw(console, editor, editor.position);
+}
+
+void Right(Console& console, LineEditor& editor) {
+  if (editor.position < editor.line.size()) {
+    ++editor.position;
+  } else {
+    TypeCharacters(console, editor, " ");
+  }
+}
+
+// Back over non-word characters, then back to the start of the word before them.
+void WordLeft(LineEditor& editor) {
+  std::size_t p = editor.position;
+  while (p > 0 && !IsWordCharacter(editor.line[p - 1])) --p;
+  while (p > 0 && IsWordCharacter(editor.line[p - 1])) --p;
+  editor.position = p;
+}
+
+// Past the word at the edit position, then past the non-word characters after it.
+void WordRight(LineEditor& editor) {
+  std::size_t p = editor.position;
+  const std::size_t end = editor.line.size();
+  while (p < end && IsWordCharacter(editor.line[p])) ++p;
+  while (p < end && !IsWordCharacter(editor.line[p])) ++p;
+  editor.position = p;
+}
+
+void EraseToEnd(Console& console, LineEditor& editor) {
+  editor.line.erase(editor.position);
+  Redraw(console, editor, editor.position);
+}
+
+void EraseLine(Console& console, LineEditor& editor) {
+  editor.line.clear();
+  editor.position = 0;
+  Redraw(console, editor, 0);
+}
+
+// Spaces up to the next line position that is a multiple of 8, counted in the line.
+void Tab(Console& console, LineEditor& editor) {
+  const std::size_t spaces = kTabStop - editor.position % kTabStop;
+  TypeCharacters(console, editor, std::string(spaces, ' '));
+}
+
+void FlipKeyLabelLine(Console& console) {
+  console.state.key_label_line_shown = !console.state.key_label_line_shown;
+  DrawKeyLabelLine(console);
+}
+
+// The cursor after the text, hidden, as the entry ends without a line.
+void LeaveAtEnd(Console& console, LineEditor& editor) {
+  editor.position = editor.line.size();
+  PlaceCursor(console, editor);
+  console.state.cursor_visible = false;
+}
+
+[[noreturn]] void Break(Console& console, LineEditor& editor) {
+  LeaveAtEnd(console, editor);
+  throw BreakRequested{};
+}
+
+EditStep EditCharacterKey(Console& console, LineEditor& editor, std::uint8_t key) {
+  switch (key) {
+    case code::kEnter:
+      editor.insert_mode = false;
+      return EditStep::Entered;
+    case code::kBackspace:
+      Backspace(console, editor);
+      break;
+    case code::kCtrlBracket:
+      editor.insert_mode = false;
+      if (editor.position > 0) --editor.position;
+      break;
+    case code::kCtrlBackslash:
+      editor.insert_mode = false;
+      Right(console, editor);
+      break;
+    case code::kCtrlK:
+      editor.insert_mode = false;
+      editor.position = 0;
+      break;
+    case code::kCtrlN:
+      editor.insert_mode = false;
+      editor.position = editor.line.size();
+      break;
+    case code::kCtrlB:
+      editor.insert_mode = false;
+      WordLeft(editor);
+      break;
+    case code::kCtrlF:
+      editor.insert_mode = false;
+      WordRight(editor);
+      break;
+    case code::kCtrlE:
+      editor.insert_mode = false;
+      EraseToEnd(console, editor);
+      break;
+    case code::kEscape:
+    case code::kCtrlU:
+      editor.insert_mode = false;
+      EraseLine(console, editor);
+      break;
+    case code::kTab:
+      Tab(console, editor);
+      break;
+    case code::kCtrlR:
+      editor.insert_mode = !editor.insert_mode;
+      break;
+    case code::kCtrlT:
+      FlipKeyLabelLine(console);
+      break;
+    case code::kCtrlJ:
+      editor.insert_mode = false;
+      break;
+    case code::kCtrlC:
+      Break(console, editor);
+    case code::kCtrlG:
+    case code::kCtrlL:
+    case code::kCtrlCaret:
+    case code::kCtrlUnderscore:
+      console.display.Bell();
+      break;
+    case kDroppedCode:
+      break;
+    default:
+      if (IsTypingKey(CharacterKey(key)))
+        TypeCharacters(console, editor, std::string(1, static_cast<char>(key)));
+      break;
+  }
+  PlaceCursor(console, editor);
+  return EditStep::Editing;
+}
+
+EditStep EditExtendedKey(Console& console, LineEditor& editor, std::uint8_t scan) {
+  switch (scan) {
+    case 0:  // Ctrl-Break
+      Break(console, editor);
+    case scan::kDelete:
+      Delete(console, editor);
+      break;
+    case scan::kLeft:
+      return EditCharacterKey(console, editor, code::kCtrlBracket);
+    case scan::kRight:
+      return EditCharacterKey(console, editor, code::kCtrlBackslash);
+    case scan::kHome:
+      return EditCharacterKey(console, editor, code::kCtrlK);
+    case scan::kEnd:
+      return EditCharacterKey(console, editor, code::kCtrlN);
+    case scan::kCtrlLeft:
+      return EditCharacterKey(console, editor, code::kCtrlB);
+    case scan::kCtrlRight:
+      return EditCharacterKey(console, editor, code::kCtrlF);
+    case scan::kCtrlEnd:
+      return EditCharacterKey(console, editor, code::kCtrlE);
+    case scan::kInsert:
+      return EditCharacterKey(console, editor, code::kCtrlR);
+    default: {
+      // Of the keys PollKey knows, the function keys are ignored and every other one left
+      // over here (Up, Down, PgUp, Alt combinations, ...) is refused; unknown keys are ignored.
+      const bool function_key =
+          (scan >= scan::kF1 && scan <= scan::kF10) || scan == scan::kF11 || scan == scan::kF12;
+      if (IsKnownExtendedKey(scan) && !function_key) console.display.Bell();
+      break;
+    }
+  }
+  PlaceCursor(console, editor);
+  return EditStep::Editing;
+}
+
+// --- Taking keys ---------------------------------------------------------------------------
+
+// Waits for the next key with the cursor shown in the shape of the mode.
+std::optional<Key> WaitForKey(Console& console, const LineEditor& editor) {
+  ConsoleState& state = console.state;
+  state.cursor_visible = true;
+  state.cursor_shape = editor.insert_mode ? CursorShape::LowerHalf : CursorShape::Underline;
+  if (!console.keys.KeyWaiting()) console.display.Present(state);
+  std::optional<Key> key = console.keys.NextKey();
+  state.cursor_visible = false;
+  return key;
+}
+
+// Redirected input: a carriage return is Enter, and so is a line feed on its own (a Unix line
+// end); the line feed of a carriage return and line feed pair does nothing, as Ctrl-J.
+// A Ctrl-Break (the interrupt key at the terminal) is no byte and leaves the pairing alone.
+Key RedirectedKey(ConsoleState& state, Key key) {
+  if (key == kCtrlBreak) return key;
+  const bool after_carriage_return = state.last_key_was_carriage_return;
+  state.last_key_was_carriage_return = key.code == code::kEnter;
+  if (key.code == code::kCtrlJ && !after_carriage_return) return CharacterKey(code::kEnter);
+  return key;
+}
+
+// A typing key with more keys waiting behind it: the waiting typing keys join it, up to the
+// group's size, and go into the line together. The first other key ends the group; it is put
+// in `after` for afterwards, and the result says whether there is one.
+bool TypeTypedAhead(Console& console, LineEditor& editor, Key first, Key& after) {
+  bool other_key = false;
+  std::string group(1, static_cast<char>(first.code));
+  while (group.size() < kTypedAheadGroup && console.keys.KeyWaiting()) {
+    const std::optional<Key> key = console.keys.NextKey();
+    if (!key) break;
+    if (!IsTypingKey(*key)) {
+      after = *key;
+      other_key = true;
+      break;
+    }
+    group.push_back(static_cast<char>(key->code));
+  }
+  TypeCharacters(console, editor, group);
+  return other_key;
+}
+
+}  // namespace
+
+bool IsTypingKey(Key key) {
+  if (key.code == 0 || key.code == kDroppedCode) return false;
+  if (key.code >= ' ') return true;  // 32 to 255, Ctrl-Backspace (127) among them
+  switch (key.code) {
+    case 1:   // Ctrl-A
+    case 4:   // Ctrl-D
+    case 15:  // Ctrl-O
+    case 16:  // Ctrl-P
+    case 17:  // Ctrl-Q
+    case 19:  // Ctrl-S
+    case 22:  // Ctrl-V
+    case 23:  // Ctrl-W
+    case 24:  // Ctrl-X
+    case 25:  // Ctrl-Y
+    case 26:  // Ctrl-Z
+      return true;
+    default:
+      return false;
+  }
+}
+
+LineEditor BeginLine(Console& console) {
+  if (console.state.cursor_column > kColumns) NewLine(console);
+  LineEditor editor;
+  editor.start_row = console.state.cursor_row;
+  editor.start_column = console.state.cursor_column;
+  editor.next_row = std::min(editor.start_row + 1, kRows);
+  return editor;
+}
+
+void TypeCharacters(Console& console, LineEditor& editor, std::string_view characters) {
+  if (characters.empty()) return;
+  if (!Fits(editor, characters.size())) {
+    console.display.Bell();
+    return;
+  }
+  const std::size_t from = editor.position;
+  for (char c : characters) {
+    if (editor.insert_mode || editor.position == editor.line.size()) {
+      editor.line.insert(editor.position, 1, c);
+    } else {
+      editor.line[editor.position] = c;
+    }
+    ++editor.position;
+  }
+  Redraw(console, editor, from);
+}
+
+EditStep EditKey(Console& console, LineEditor& editor, Key key) {
+  if (key.code != 0) return EditCharacterKey(console, editor, key.code);
+  return EditExtendedKey(console, editor, key.scan);
+}
+
+std::string EditLine(Console& console) {
+  LineEditor editor = BeginLine(console);
+  const bool redirected = !console.keys.IsConsole();
+  Key held{};  // taken while gathering typed-ahead characters, not yet used
+  bool holding = false;
+  for (;;) {
+    const std::optional<Key> next =
+        holding ? std::optional<Key>{held} : WaitForKey(console, editor);
+    holding = false;
+    if (!next) {
+      LeaveAtEnd(console, editor);
+      throw RunTimeFailure{RunTimeError::InputPastEndOfFile, kLineEntryLocation};
+    }
+    Key key = *next;
+    if (redirected) {
+      key = RedirectedKey(console.state, key);  // every byte a key of its own
+    } else if (IsTypingKey(key) && console.keys.KeyWaiting()) {
+      holding = TypeTypedAhead(console, editor, key, held);
+      continue;
+    }
+    if (EditKey(console, editor, key) == EditStep::Entered) {
+      console.state.cursor_visible = false;
+      return editor.line;
+    }
+  }
+}
+
+}  // namespace emecalc

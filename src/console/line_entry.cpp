@@ -1,1 +1,98 @@
 #include "console/line_entry.h"
+
+#include <optional>
+
+#include "console/line_editor.h"
+#include "console/number_parse.h"
+#include "console/screen_output.h"
+
+namespace emecalc {
+namespace {
+
+constexpr std::string_view kQuestionMark = "? ";
+constexpr std::string_view kRedoFromStart = "Redo from start";
+constexpr std::string_view kOverflowMessage = "Overflow";
+constexpr std::string_view kTypeMismatchMessage = "Type mismatch";
+
+// Blanks between fields: space, tab and line feed.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+std::size_t SkipBlanks(std::string_view line, std::size_t at) {
+  while (at < line.size() && IsBlank(line[at])) ++at;
+  return at;
+}
+
+// The prompt and "? " where the cursor stands (no line-fit test), the edited line, and a new
+// line from the row the cursor was on when Enter was pressed.
+std::string TakeLine(Console& console, std::string_view prompt) {
+  WriteCharacters(console, prompt);
+  WriteCharacters(console, kQuestionMark);
+  std::string line = EditLine(console);
+  NewLine(console);
+  return line;
+}
+
+// The answer to a rejected line: the number's message on its own row where there is one, then
+// "Redo from start", leaving the cursor in column 1 for the prompt.
+void RejectLine(Console& console, std::string_view message = {}) {
+  if (!message.empty()) {
+    NewLine(console);
+    WriteText(console, message);
+  }
+  NewLine(console);
+  WriteText(console, kRedoFromStart);
+  NewLine(console);
+}
+
+// The text field of a line, or nothing when the line does not have the form of one field.
+std::optional<std::string> TextField(std::string_view line) {
+  const std::size_t start = SkipBlanks(line, 0);
+  if (start < line.size() && line[start] == '"') {
+    const std::size_t close = line.find('"', start + 1);
+    if (close == std::string_view::npos) return std::string(line.substr(start + 1));
+    if (SkipBlanks(line, close + 1) != line.size()) return std::nullopt;
+    return std::string(line.substr(start + 1, close - start - 1));
+  }
+  std::string_view field = line.substr(start);
+  if (field.find(',') != std::string_view::npos) return std::nullopt;  // a second field
+  const std::size_t last = field.find_last_not_of(' ');
+  field = last == std::string_view::npos ? std::string_view{} : field.substr(0, last + 1);
+  return std::string(field);
+}
+
+}  // namespace
+
+float ReadNumber(Console& console, std::string_view prompt) {
+  for (;;) {
+    const std::string line = TakeLine(console, prompt);
+    const std::size_t start = SkipBlanks(line, 0);
+    if (start == line.size()) return 0.0f;
+    const ParseResult number = ParseNumber(line, start);
+    if (number.status == ParseStatus::Overflow) {
+      RejectLine(console, kOverflowMessage);
+    } else if (number.status == ParseStatus::TypeMismatch) {
+      RejectLine(console, kTypeMismatchMessage);
+    } else if (SkipBlanks(line, start + number.used) == line.size()) {
+      return number.value;
+    } else {
+      RejectLine(console);
+    }
+  }
+}
+
+std::string ReadText(Console& console, std::string_view prompt) {
+  for (;;) {
+    const std::string line = TakeLine(console, prompt);
+    if (std::optional<std::string> field = TextField(line)) return *field;
+    RejectLine(console);
+  }
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace emecalc

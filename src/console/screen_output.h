@@ -37,7 +37,13 @@ void WriteCharacters(Console& console, std::string_view text);
 // The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24 or 25.
 void NewLine(Console& console);
 
+// Scrolls rows 1 to 24 up by one; row 24 becomes blank in the current attribute. Row 25 stays.
+void ScrollUp(Console& console);
+
 // Redraws row 25: the key label line while it is shown, else blanks, in the current attribute.
 void DrawKeyLabelLine(Console& console);
+
+// The cell at a row and column, both counted from 1.
+Cell& CellAt(ConsoleState& state, int row, int column);
 
 }  // namespace emecalc

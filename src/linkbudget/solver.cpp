@@ -1,1 +1,227 @@
 #include "linkbudget/solver.h"
+
+#include "runtime/checked_arithmetic.h"
+
+// The link equation of a moon-bounce path, solved for each of its nine parameters:
+//
+//   S/N = P - V2 + V3 - V4 + V5 - N       (decibels; P = 10 log10(V1))
+//   N   = 10 log10(k Ts V8)
+//   Ts  = 60 + 290 (L - 1) + L Tr         (L = 10^(V6/10), the receive feedline's loss ratio)
+//   Tr  = 290 (F - 1)                     (F = 10^(V7/10), the receiver's noise factor)
+//
+// Each line below is one formula with its grouping written out. It is computed in extended
+// precision through the checked operations and rounded to single precision by StoreSingle
+// where it is stored; a later formula reads the stored value. L, the ratios 10^(x/10) and
+// ln(10) are never stored. A decibel value is always (ln(x) / ln(10)) * 10.
+//
+// Evaluation order: C++ leaves open which operand of an operator is computed first, but no
+// operation below has two operands that can both fail (stored values are finite, and L is
+// computed by a statement of its own), so the failure a formula raises does not depend on it.
+
+namespace emecalc {
+namespace {
+
+// Boltzmann's constant in J/K, as the single-precision number nearest 1.38e-23.
+constexpr float kBoltzmann = 1.38e-23f;
+
+// The stored values as one formula reads them, each widened exactly to extended precision.
+struct StoredValues {
+  std::array<Extended, kParameterCount + 1> V;  // V1 to V9
+  Extended P, Tr, Ts, N;
+};
+
+StoredValues Read(const LinkBudget& budget) {
+  StoredValues values;
+  for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
+    values.V[static_cast<std::size_t>(i)] = budget.Parameters[static_cast<std::size_t>(i)];
+  }
+  values.P = budget.TransmitPowerDbw;
+  values.Tr = budget.ReceiverNoiseTemperature;
+  values.Ts = budget.SystemNoiseTemperature;
+  values.N = budget.NoisePowerDbw;
+  return values;
+}
+
+float& Parameter(LinkBudget& budget, ParameterIndex i) {
+  return budget.Parameters[static_cast<std::size_t>(i)];
+}
+
+// S1, transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
+void StoreTransmitPowerDbw(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / Ln(10)) * 10);
+}
+
+// S2, receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
+void StoreReceiverNoiseTemperature(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  budget.ReceiverNoiseTemperature = StoreSingle((PowerOfTen(V[7] / 10) * 290) - 290);
+}
+
+// S3, system noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
+void StoreSystemNoiseTemperature(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  const Extended L = PowerOfTen(V[6] / 10);
+  budget.SystemNoiseTemperature = StoreSingle(((L * 290) - 230) + (L * Tr));
+}
+
+// S4, noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
+void StoreNoisePowerDbw(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / Ln(10)) * 10);
+}
+
+// S5, noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
+void StoreNoisePowerFromRatio(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  budget.NoisePowerDbw = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - V[9]));
+}
+
+// S6, system noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
+void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
+}
+
+// Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
+void SolveSignalToNoiseRatio(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
+}
+
+// Case 8: V8 = exp((ln(10) * N) / 10) / (Ts * k), that is 10^(N/10) / (k Ts).
+void SolveReceiverBandwidth(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerFromRatio(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 8) = StoreSingle(Exp((Ln(10) * N) / 10) / (Ts * kBoltzmann));
+}
+
+// Case 7: Tr = ((Ts - 60) - ((L * 290) - 290)) / L, stored;
+//         then V7 = (ln((Tr / 290) + 1) / ln(10)) * 10.
+void SolveReceiverNoiseFigure(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreNoisePowerFromRatio(budget);
+  StoreSystemTemperatureFromNoise(budget);
+  {
+    const auto [V, P, Tr, Ts, N] = Read(budget);
+    const Extended L = PowerOfTen(V[6] / 10);
+    budget.ReceiverNoiseTemperature = StoreSingle(((Ts - 60) - ((L * 290) - 290)) / L);
+  }
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / Ln(10)) * 10);
+}
+
+// Case 6: V6 = (ln((Ts + 230) / (Tr + 290)) / ln(10)) * 10.
+void SolveReceiveFeedlineLoss(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreNoisePowerFromRatio(budget);
+  StoreSystemTemperatureFromNoise(budget);
+  StoreReceiverNoiseTemperature(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / Ln(10)) * 10);
+}
+
+// Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
+void SolveReceiveAntennaGain(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
+}
+
+// Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
+void SolvePathLoss(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
+}
+
+// Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
+void SolveTransmitAntennaGain(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
+}
+
+// Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
+void SolveTransmitFeedlineLoss(LinkBudget& budget) {
+  StoreTransmitPowerDbw(budget);
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
+}
+
+// Case 1: P = (((V2 - V3) + (V4 - V5)) + N) + V9, stored;
+//         then V1 = exp((ln(10) * P) / 10), that is 10^(P/10).
+void SolveTransmitPower(LinkBudget& budget) {
+  StoreReceiverNoiseTemperature(budget);
+  StoreSystemNoiseTemperature(budget);
+  StoreNoisePowerDbw(budget);
+  {
+    const auto [V, P, Tr, Ts, N] = Read(budget);
+    budget.TransmitPowerDbw = StoreSingle((((V[2] - V[3]) + (V[4] - V[5])) + N) + V[9]);
+  }
+  const auto [V, P, Tr, Ts, N] = Read(budget);
+  Parameter(budget, 1) = StoreSingle(Exp((Ln(10) * P) / 10));
+}
+
+}  // namespace
+
+void ChooseUnknown(LinkBudget& budget) {
+  for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
+    if (Parameter(budget, i) < 0) budget.UnknownIndex = i;
+  }
+}
+
+void SolveUnknown(LinkBudget& budget) {
+  switch (budget.UnknownIndex) {
+    case 9:
+      SolveSignalToNoiseRatio(budget);
+      break;
+    case 8:
+      SolveReceiverBandwidth(budget);
+      break;
+    case 7:
+      SolveReceiverNoiseFigure(budget);
+      break;
+    case 6:
+      SolveReceiveFeedlineLoss(budget);
+      break;
+    case 5:
+      SolveReceiveAntennaGain(budget);
+      break;
+    case 4:
+      SolvePathLoss(budget);
+      break;
+    case 3:
+      SolveTransmitAntennaGain(budget);
+      break;
+    case 2:
+      SolveTransmitFeedlineLoss(budget);
+      break;
+    case 1:
+      SolveTransmitPower(budget);
+      break;
+    default:  // 0: no parameter chosen yet
+      break;
+  }
+}
+
+}  // namespace emecalc

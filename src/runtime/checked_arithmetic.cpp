@@ -1,1 +1,132 @@
 #include "runtime/checked_arithmetic.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace emecalc {
+namespace {
+
+// log2(e) and log2(10), for the scaling step of Exp and PowerOfTen.
+constexpr long double kLog2E = 1.44269504088896340735992468100189214L;
+constexpr long double kLog2Ten = 3.32192809488736234787031942948939018L;
+
+// The scaling step fails from this y up and gives 0 from its negative down.
+constexpr long double kScalingLimit = 32767.5L;
+
+// The smallest magnitude that rounds to infinity in single precision: FLT_MAX (2^128 - 2^104)
+// plus half of its last place, which rounds up to 2^128 because ties go to even.
+constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
+
+[[noreturn]] void Fail(RunTimeError error, Operation operation, const SourceLocation& where) {
+  throw RunTimeFailure{error, LocationOf(operation, where)};
+}
+
+// Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
+// or a NaN operand), and infinity from finite operands a result beyond the extended range.
+long double CheckedResult(long double result, const Operand& a, const Operand& b,
+                          Operation operation) {
+  if (std::isnan(result)) Fail(RunTimeError::Overflow, operation, b.Where());
+  if (std::isinf(result) && std::isfinite(a.Value()) && std::isfinite(b.Value())) {
+    Fail(RunTimeError::Overflow, operation, b.Where());
+  }
+  return result;
+}
+
+// Tests y of the scaling step shared by Exp and PowerOfTen. True when the result is 0 because
+// y is at or below -32767.5; raises Overflow at or above 32767.5.
+bool ScalesToZero(long double y, Operation operation, const SourceLocation& where) {
+  if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation, where);
+  return y <= -kScalingLimit;
+}
+
+// A 16-bit FNV-1a hash of the source file's own name, without its folders, so that a location
+// does not depend on where the tree was built.
+std::uint16_t FileSegment(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  std::uint32_t hash = 2166136261u;
+  for (const char c : path) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+}
+
+}  // namespace
+
+// Each source line is a segment of its own, counted on from the file's segment, and the offset
+// holds the column (times 8) and the operation. An operator is noted where the compiler places
+// the conversion of its operands, which GCC puts at the last token of the right operand; two
+// operators noted at one place are of different kinds (in a + b * c both are noted at c), so
+// every operation in a file has its own location while the file stays below 65536 lines and
+// 8192 columns. The segment of a file is a hash, so two files may share segment:offset values;
+// the solver's formulas all live in one file.
+FailureLocation LocationOf(Operation operation, const SourceLocation& where) {
+  const auto line = static_cast<std::uint32_t>(where.line());
+  const auto column = static_cast<std::uint32_t>(where.column());
+  return FailureLocation{
+      static_cast<std::uint16_t>(FileSegment(where.file_name()) + line),
+      static_cast<std::uint16_t>(column * 8u + static_cast<std::uint32_t>(operation)),
+  };
+}
+
+Extended operator+(Operand a, Operand b) {
+  return Extended::Result(CheckedResult(a.Value() + b.Value(), a, b, Operation::Add));
+}
+
+Extended operator-(Operand a, Operand b) {
+  return Extended::Result(CheckedResult(a.Value() - b.Value(), a, b, Operation::Subtract));
+}
+
+Extended operator*(Operand a, Operand b) {
+  return Extended::Result(CheckedResult(a.Value() * b.Value(), a, b, Operation::Multiply));
+}
+
+Extended operator/(Operand a, Operand b) {
+  if (std::isnan(a.Value()) || std::isnan(b.Value())) {
+    Fail(RunTimeError::Overflow, Operation::Divide, b.Where());
+  }
+  if (b.Value() == 0) {
+    Fail(a.Value() == 0 ? RunTimeError::Overflow : RunTimeError::DivisionByZero, Operation::Divide,
+         b.Where());
+  }
+  return Extended::Result(CheckedResult(a.Value() / b.Value(), a, b, Operation::Divide));
+}
+
+Extended Ln(Extended x, SourceLocation where) {
+  const long double v = x.Value();
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  if (v <= 0) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln, where);
+  if (std::isinf(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  return Extended::Result(std::log(v));
+}
+
+Extended Exp(Extended x, SourceLocation where) {
+  const long double v = x.Value();
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  if (ScalesToZero(v * kLog2E, Operation::Exp, where)) return Extended::Result(0.0L);
+  const long double result = std::exp(v);
+  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  return Extended::Result(result);
+}
+
+Extended PowerOfTen(Extended exponent, SourceLocation where) {
+  const long double v = exponent.Value();
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (v == 0) return Extended::Result(1.0L);
+  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen, where)) return Extended::Result(0.0L);
+  const long double result = std::pow(10.0L, v);
+  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  return Extended::Result(result);
+}
+
+float StoreSingle(Extended x, SourceLocation where) {
+  // Also true for infinity and NaN, which have no single-precision value to store.
+  if (!(std::fabs(x.Value()) < kSingleOverflowThreshold)) {
+    Fail(RunTimeError::Overflow, Operation::StoreSingle, where);
+  }
+  return static_cast<float>(x.Value());
+}
+
+}  // namespace emecalc

@@ -38,6 +38,8 @@ const std::vector<std::string> kLabels = {
     "Signal to Noise Ratio (db)",
 };
 
+const std::string& Label(int i) { return kLabels[static_cast<std::size_t>(i)]; }
+
 const std::vector<std::string> kWorkedExample = {"500", "1",  "22", "252", "22",
                                                  ".5",  ".8", "50", "-1"};
 
@@ -80,7 +82,7 @@ TEST(Dialogue, WorkedExampleScreens) {
   session.Key().Lines(kWorkedExample).Key().Line("n");
   EXPECT_EQ(session.Run(), 0);
 
-  ASSERT_EQ(session.display.cleared_screens.size(), 5u);  // start, intro, entry, results, closing
+  ASSERT_EQ(session.display.cleared_screens.size(), 4u);  // start, intro, entry, results
 
   // The introduction: six lines from row 1, the labels at column 20, the blinking pause prompt.
   const ConsoleState intro = session.Cleared(1);
@@ -94,7 +96,7 @@ TEST(Dialogue, WorkedExampleScreens) {
             "then find its actual value.  Please - only one unknown per run !!");
   EXPECT_EQ(TrimmedRow(intro, 7), "");
   for (int i = 1; i <= 9; ++i) {
-    EXPECT_EQ(RowText(intro, 9 + i, 20, static_cast<int>(kLabels[i].size())), kLabels[i]);
+    EXPECT_EQ(RowText(intro, 9 + i, 20, static_cast<int>(Label(i).size())), Label(i));
     EXPECT_EQ(RowText(intro, 9 + i, 1, 19), std::string(19, ' '));
   }
   EXPECT_EQ(RowText(intro, 22, 20, 28), "Press any key to continue...");
@@ -108,9 +110,9 @@ TEST(Dialogue, WorkedExampleScreens) {
   // The entry screen: each label, "? " and the typed value on its row.
   const ConsoleState entry = session.Cleared(2);
   EXPECT_EQ(TrimmedRow(entry, 1), "");
-  EXPECT_EQ(TrimmedRow(entry, 10), std::string(19, ' ') + kLabels[1] + "? 500");
-  EXPECT_EQ(TrimmedRow(entry, 15), std::string(19, ' ') + kLabels[6] + "? .5");
-  EXPECT_EQ(TrimmedRow(entry, 18), std::string(19, ' ') + kLabels[9] + "? -1");
+  EXPECT_EQ(TrimmedRow(entry, 10), std::string(19, ' ') + Label(1) + "? 500");
+  EXPECT_EQ(TrimmedRow(entry, 15), std::string(19, ' ') + Label(6) + "? .5");
+  EXPECT_EQ(TrimmedRow(entry, 18), std::string(19, ' ') + Label(9) + "? -1");
   EXPECT_EQ(TrimmedRow(entry, 19), "");
   EXPECT_EQ(AttributeAt(entry, 18, 20), kEntryAttribute);
 
@@ -120,7 +122,7 @@ TEST(Dialogue, WorkedExampleScreens) {
   const std::vector<std::string> shown = {"",    " 500", " 1",  " 22", " 252",
                                           " 22", " .5",  " .8", " 50", " 7.527573"};
   for (int i = 1; i <= 9; ++i) {
-    const std::string line = kLabels[i] + shown[i] + " ";
+    const std::string line = Label(i) + shown[static_cast<std::size_t>(i)] + " ";
     EXPECT_EQ(RowText(results, 9 + i, 20, static_cast<int>(line.size()) + 1), line + " ")
         << "parameter " << i;
     const std::uint8_t expected = i == 9 ? kHighlightAttribute : kResultsAttribute;
@@ -128,7 +130,7 @@ TEST(Dialogue, WorkedExampleScreens) {
     EXPECT_EQ(AttributeAt(results, 9 + i, 20 + static_cast<int>(line.size()) - 1), expected)
         << "parameter " << i << ", the space after the number";
   }
-  EXPECT_EQ(AttributeAt(results, 18, 20 + static_cast<int>(kLabels[9].size() + 10)),
+  EXPECT_EQ(AttributeAt(results, 18, 20 + static_cast<int>(Label(9).size() + 10)),
             kResultsAttribute);
   EXPECT_EQ(RowText(results, 22, 20, 28), "Press any key to continue...");
   EXPECT_EQ(AttributeAt(results, 22, 20), kResultsAttribute);  // no blinking here
@@ -151,7 +153,7 @@ TEST(Dialogue, FirstRunWithoutNegativeValueHighlightsNothing) {
   const ConsoleState results = session.Cleared(3);
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(AttributeAt(results, 9 + i, 20), kResultsAttribute) << "parameter " << i;
-  EXPECT_EQ(RowText(results, 18, 20, 30), kLabels[9] + " 7 ");
+  EXPECT_EQ(RowText(results, 18, 20, 30), Label(9) + " 7  ");
 }
 
 TEST(Dialogue, LaterRunWithoutNegativeValueSolvesThePreviousUnknownAgain) {
@@ -161,11 +163,11 @@ TEST(Dialogue, LaterRunWithoutNegativeValueSolvesThePreviousUnknownAgain) {
   session.Lines({"500", "1", "22", "252", "22", ".5", ".8", "50", "99"}).Key().Line("n");
   EXPECT_EQ(session.Run(), 0);
   ASSERT_EQ(session.display.cleared_screens.size(), 7u);  // no second introduction
-  const ConsoleState second_entry = session.Cleared(4);
-  EXPECT_EQ(TrimmedRow(second_entry, 18), std::string(19, ' ') + kLabels[9] + "? 99");
+  const ConsoleState second_entry = session.Cleared(5);
+  EXPECT_EQ(TrimmedRow(second_entry, 18), std::string(19, ' ') + Label(9) + "? 99");
   EXPECT_EQ(TrimmedRow(second_entry, 1), "");  // straight to a cleared entry screen
-  const ConsoleState second_results = session.Cleared(5);
-  EXPECT_EQ(RowText(second_results, 18, 20, 38), kLabels[9] + " 7.527573");
+  const ConsoleState second_results = session.Cleared(6);
+  EXPECT_EQ(RowText(second_results, 18, 20, 36), Label(9) + " 7.527573 ");
   EXPECT_EQ(AttributeAt(second_results, 18, 20), kHighlightAttribute);
 }
 
@@ -180,7 +182,7 @@ TEST(Dialogue, ClosingAnswers) {
     session.Key().Lines(kWorkedExample).Key().Line(c.answer);
     if (c.another_run) session.Lines(kWorkedExample).Key().Line("n");
     EXPECT_EQ(session.Run(), 0) << "answer '" << c.answer << "'";
-    EXPECT_EQ(session.display.cleared_screens.size(), c.another_run ? 8u : 5u)
+    EXPECT_EQ(session.display.cleared_screens.size(), c.another_run ? 7u : 4u)
         << "answer '" << c.answer << "'";
     EXPECT_TRUE(session.keys.exhausted()) << "answer '" << c.answer << "'";
   }
@@ -191,7 +193,7 @@ TEST(Dialogue, KeyTypedAheadDuringTheIntroductionPauseStartsTheFirstEntry) {
   session.keys.Later("12");  // 1 ends the pause, 2 waits for the first entry
   session.Line("0").Lines({"1", "22", "252", "22", ".5", ".8", "50", "-1"}).Key().Line("n");
   EXPECT_EQ(session.Run(), 0);
-  EXPECT_EQ(TrimmedRow(session.Cleared(2), 10), std::string(19, ' ') + kLabels[1] + "? 20");
+  EXPECT_EQ(TrimmedRow(session.Cleared(2), 10), std::string(19, ' ') + Label(1) + "? 20");
 }
 
 TEST(Dialogue, RejectedEntryRows) {
@@ -202,17 +204,17 @@ TEST(Dialogue, RejectedEntryRows) {
   session.Key().Line("n");
   EXPECT_EQ(session.Run(), 0);
   const ConsoleState entry = session.Cleared(2);
-  EXPECT_EQ(TrimmedRow(entry, 12), std::string(19, ' ') + kLabels[3] + "? 22x");
+  EXPECT_EQ(TrimmedRow(entry, 12), std::string(19, ' ') + Label(3) + "? 22x");
   EXPECT_EQ(RowText(entry, 14, 1, 15), "Redo from start");
   EXPECT_EQ(RowText(entry, 15, 1, 6), "? 22  ");
   for (int i = 4; i <= 9; ++i)
-    EXPECT_EQ(RowText(entry, 9 + i, 20, static_cast<int>(kLabels[i].size())), kLabels[i]);
+    EXPECT_EQ(RowText(entry, 9 + i, 20, static_cast<int>(Label(i).size())), Label(i));
   // Row 13 was left untouched by the rejection; row 14 keeps "Redo from start" in front of
   // the label of parameter 5.
-  EXPECT_EQ(TrimmedRow(entry, 13), std::string(19, ' ') + kLabels[4] + "? 252");
-  EXPECT_EQ(TrimmedRow(entry, 14), "Redo from start    " + kLabels[5] + "? 22");
+  EXPECT_EQ(TrimmedRow(entry, 13), std::string(19, ' ') + Label(4) + "? 252");
+  EXPECT_EQ(TrimmedRow(entry, 14), "Redo from start    " + Label(5) + "? 22");
   const ConsoleState results = session.Cleared(3);
-  EXPECT_EQ(RowText(results, 12, 20, 31), kLabels[3] + " 22 ");
+  EXPECT_EQ(RowText(results, 12, 20, 31), Label(3) + " 22 ");
 }
 
 TEST(Dialogue, FatalReportAfterTheNinthEntry) {
@@ -259,7 +261,7 @@ TEST(Dialogue, BreakDuringAnEntry) {
   session.Key("x");
   EXPECT_EQ(session.Run(), 130);
   const ConsoleState& end = session.display.at_end;
-  EXPECT_EQ(TrimmedRow(end, 12), std::string(19, ' ') + kLabels[3] + "? 2*Break*");
+  EXPECT_EQ(TrimmedRow(end, 12), std::string(19, ' ') + Label(3) + "? 2*Break*");
   EXPECT_EQ(TrimmedRow(end, 13), "Hit any key to return to system");
   EXPECT_TRUE(session.keys.exhausted());
 }
@@ -291,7 +293,7 @@ TEST(Dialogue, EndOfRedirectedInput) {
   in_entry.keys.Later("2");
   EXPECT_EQ(in_entry.Run(), 1);
   const ConsoleState& end = in_entry.display.at_end;
-  EXPECT_EQ(TrimmedRow(end, 12), std::string(19, ' ') + kLabels[3] + "? 2");
+  EXPECT_EQ(TrimmedRow(end, 12), std::string(19, ' ') + Label(3) + "? 2");
   EXPECT_EQ(RowText(end, 13, 1, 22), "Input past end of file");
 }
 

@@ -28,12 +28,12 @@ class ScriptedKeys : public KeySource {
   // Adds a batch of character keys, one per byte of text.
   ScriptedKeys& Later(const std::string& text) {
     std::vector<Key> keys;
-    for (unsigned char c : text) keys.push_back(CharacterKey(c));
+    for (char c : text) keys.push_back(CharacterKey(static_cast<std::uint8_t>(c)));
     return Later(keys);
   }
   // Adds keys to the batch already typed ahead (before the program looks at the keyboard).
   ScriptedKeys& Now(const std::string& text) {
-    for (unsigned char c : text) current_.push_back(CharacterKey(c));
+    for (char c : text) current_.push_back(CharacterKey(static_cast<std::uint8_t>(c)));
     return *this;
   }
   ScriptedKeys& Now(const std::vector<Key>& keys) {
@@ -60,6 +60,7 @@ class ScriptedKeys : public KeySource {
   bool IsConsole() const override { return is_console_; }
 
   int discarded() const { return discarded_; }
+  int waits() const { return waits_; }
   bool exhausted() const { return current_.empty() && batches_.empty(); }
 
  private:
@@ -70,6 +71,14 @@ class ScriptedKeys : public KeySource {
   int discarded_ = 0;
 };
 
+// The cursor as one Present call showed it.
+struct PresentedCursor {
+  bool visible;
+  CursorShape shape;
+  int row;
+  int column;
+};
+
 // Records what the console asks of its display.
 class RecordingDisplay : public Display {
  public:
@@ -77,6 +86,8 @@ class RecordingDisplay : public Display {
   void Present(const ConsoleState& state) override {
     ++presents;
     last_presented = state;
+    presented_cursors.push_back(
+        {state.cursor_visible, state.cursor_shape, state.cursor_row, state.cursor_column});
   }
   void Bell() override { ++bells; }
   void BeforeClear(const ConsoleState& state) override { cleared_screens.push_back(state.screen); }
@@ -92,6 +103,7 @@ class RecordingDisplay : public Display {
   ConsoleState last_presented{};
   ConsoleState at_end{};
   std::vector<Screen> cleared_screens;
+  std::vector<PresentedCursor> presented_cursors;
 
  private:
   bool is_console_;
