@@ -204,9 +204,9 @@ ParseResult ParseDecimal(std::string_view line, std::size_t start) {
     result.status = ParseStatus::Overflow;
     return result;
   }
-  // The sign comes last; a zero stays +0.
-  result.value =
-      number.negative && conversion.magnitude != 0 ? -conversion.magnitude : conversion.magnitude;
+  // The sign comes last. A mantissa of zeros only is +0 whatever the sign; a nonzero one that
+  // underflows to zero keeps its sign.
+  result.value = number.negative && number.kept != 0 ? -conversion.magnitude : conversion.magnitude;
   return result;
 }
 

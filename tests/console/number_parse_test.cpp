@@ -138,7 +138,7 @@ TEST(ParseNumber, EdgeOfTheSingleRange) {
       {"1E99999999999", Overflow, 13, 0.0f},
       {"0E400", Ok, 5, 0.0f},
       {"1E-99999999999", Ok, 14, 0.0f},
-      {"-1E-46", Ok, 6, 0.0f},  // the sign of an underflow to zero is dropped as well
+      {"-1E-46", Ok, 6, -0.0f},  // a nonzero mantissa keeps its sign when it underflows
       // Below the midpoint 2^-150 = 7.0E-46 the value goes to 0, above it to 2^-149.
       {"7E-46", Ok, 5, 0.0f},
       {"7.1E-46", Ok, 7, kSmallestSubnormal},
