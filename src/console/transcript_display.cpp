@@ -1,0 +1,72 @@
+#include "console/transcript_display.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "console/code_page_437.h"
+
+namespace emecalc {
+namespace {
+
+using Row = std::array<Cell, kColumns>;
+
+bool IsBlank(const Cell& cell) { return GlyphOf(cell.character) == U' '; }
+
+// The number of cells up to the last one that shows something; 0 for a blank row.
+std::size_t ShownLength(const Row& row) {
+  std::size_t length = row.size();
+  while (length > 0 && IsBlank(row[length - 1])) --length;
+  return length;
+}
+
+// Writes everything, going on after interruptions; a reader that has gone away is not an
+// error of the program.
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::string ScreenTranscript(const Screen& screen) {
+  std::size_t rows = screen.size();
+  while (rows > 0 && ShownLength(screen[rows - 1]) == 0) --rows;
+  std::string text;
+  if (rows == 0) return text;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Row& row = screen[r];
+    std::size_t length = ShownLength(row);
+    for (std::size_t c = 0; c < length; ++c) AppendUtf8(text, GlyphOf(row[c].character));
+    text.push_back('\n');
+  }
+  text += "\f\n";
+  return text;
+}
+
+TranscriptDisplay::TranscriptDisplay(int fd, std::function<void()> bell,
+                                     std::function<void()> after_end)
+    : fd_(fd), bell_(std::move(bell)), after_end_(std::move(after_end)) {}
+
+void TranscriptDisplay::Bell() {
+  if (bell_) bell_();
+}
+
+void TranscriptDisplay::BeforeClear(const ConsoleState& state) { Write(state.screen); }
+
+void TranscriptDisplay::End(const ConsoleState& state) {
+  if (ended_) return;
+  ended_ = true;
+  Write(state.screen);
+  if (after_end_) after_end_();
+}
+
+void TranscriptDisplay::Write(const Screen& screen) { WriteAll(fd_, ScreenTranscript(screen)); }
+
+}  // namespace emecalc

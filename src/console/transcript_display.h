@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/display.h"
+
+namespace emecalc {
+
+// The screen as a transcript writes it: rows 1 to the last row that is not blank, each
+// without its trailing blanks and ended by a line feed, then one line holding a single form
+// feed. Characters are their screen glyphs in UTF-8. Empty when all 25 rows are blank.
+std::string ScreenTranscript(const Screen& screen);
+
+// The display when standard output is not the terminal: plain UTF-8 text, no escape
+// sequences. The screen is written each time it is about to be cleared and once at the end.
+class TranscriptDisplay : public Display {
+ public:
+  // bell sounds the bell of the terminal the keys come from, if any; after_end runs once the
+  // last screen has been written (it hands the rest of the terminal back).
+  TranscriptDisplay(int fd, std::function<void()> bell, std::function<void()> after_end);
+
+  void Present(const ConsoleState&) override {}
+  void Bell() override;
+  void BeforeClear(const ConsoleState& state) override;
+  bool IsConsole() const override { return false; }
+  void End(const ConsoleState& state) override;
+
+ private:
+  void Write(const Screen& screen);
+
+  int fd_;
+  std::function<void()> bell_;
+  std::function<void()> after_end_;
+  bool ended_ = false;
+};
+
+}  // namespace emecalc

@@ -1,0 +1,165 @@
+#pragma once
+
+// Runs the built program the way a user does: on a pseudo-terminal whose output goes into a
+// real terminal emulator (libvterm), so that tests read back the emulator's screen cells, its
+// cursor, its bell and the program's exit status. Also runs the program with redirected input
+// and output, without a terminal.
+
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace emecalc::e2e {
+
+// The emulator's code of function key n.
+inline VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+// The path of the program under test.
+std::string ProgramPath();
+
+// How long a test waits for the program before it gives up. Generous on purpose: it only
+// bounds a hang, it measures nothing.
+inline constexpr std::chrono::milliseconds kPatience{10000};
+
+// One cell of the emulator's screen. Colours are palette indexes 0-255, or -1 for the
+// terminal's default colour.
+struct ScreenCell {
+  std::string text;  // UTF-8, empty for a cell never written
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+};
+
+// The emulator's cursor; rows and columns from 1.
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  int shape = VTERM_PROP_CURSORSHAPE_BLOCK;  // VTERM_PROP_CURSORSHAPE_*
+  bool blinking = true;
+};
+
+struct PtyOptions {
+  int rows = 25;
+  int columns = 80;
+  std::optional<std::string> term = "xterm-256color";  // nothing: TERM unset
+  std::vector<std::string> extra_environment;          // NAME=value
+  int stdin_fd = -1;   // when set, the program's standard input instead of the terminal
+  int stdout_fd = -1;  // likewise for standard output
+  int stderr_fd = -1;  // likewise for standard error
+  // Started with SIGHUP ignored, as under nohup.
+  bool hangup_ignored = false;
+};
+
+// The program running on a pseudo-terminal, its output fed into libvterm as it comes.
+class PtyProgram {
+ public:
+  explicit PtyProgram(const PtyOptions& options = {});
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  // Bytes typed at the terminal, as they are.
+  void Type(std::string_view bytes);
+  // A key as the emulator sends it for its current modes (arrows, Home, F1, Ctrl-Left ...).
+  void Press(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  // A character key as the emulator sends it, with modifiers (Alt gives the Esc prefix).
+  void PressCharacter(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
+
+  // Reads the program's output until the condition holds (true) or patience runs out.
+  bool WaitFor(const std::function<bool()>& condition,
+               std::chrono::milliseconds patience = kPatience);
+  // Waits until the row shows the text (UTF-8) from the column.
+  bool WaitForText(int row, int column, std::string_view text,
+                   std::chrono::milliseconds patience = kPatience);
+  // Waits until the program is blocked waiting for a key, with all its output read.
+  bool WaitUntilWaitingForKey(std::chrono::milliseconds patience = kPatience);
+  // Waits for the program to end; its exit status, 128 + n for a signal n, nothing on a hang.
+  std::optional<int> WaitForExit(std::chrono::milliseconds patience = kPatience);
+  // Presses the key each time the program waits, until it ends: for the pause after a
+  // report, which drops keys typed while it sleeps.
+  std::optional<int> PressUntilExit(VTermKey key, std::chrono::milliseconds patience = kPatience);
+
+  // Changes the terminal's size, as a window manager would (the program gets SIGWINCH).
+  void Resize(int rows, int columns);
+  void Signal(int signal_number);
+  // Closes the terminal under the program (the master side goes away).
+  void CloseTerminal();
+
+  bool running() const { return !exit_status_.has_value(); }
+  int pid() const { return pid_; }
+
+  // The screen as the emulator shows it; rows and columns from 1.
+  int rows() const;
+  int columns() const;
+  ScreenCell CellAt(int row, int column) const;
+  // The row's text (UTF-8) from the column for a length (-1: to the end), blanks kept.
+  std::string Text(int row, int column = 1, int length = -1) const;
+  // The row's text without trailing blanks.
+  std::string RowText(int row) const;
+  CursorState Cursor() const;
+  int bells() const { return bells_; }
+  bool used_alternate_screen() const { return used_alternate_screen_; }
+  std::size_t output_bytes() const { return output_bytes_; }
+  const std::string& output() const { return output_; }
+
+  // The terminal's modes (termios) as the program found them, and as they are now.
+  const termios& modes_at_start() const { return modes_at_start_; }
+  termios modes_now() const;
+  // True when the emulator's cursor keys send application sequences (the keypad mode of
+  // full-screen programs), false in the normal mode a shell expects.
+  bool cursor_keys_in_application_mode();
+  // True when the emulator's pen is at the default colours and no attribute.
+  bool pen_is_default() const;
+
+ private:
+  static int OnTermProp(VTermProp property, VTermValue* value, void* self);
+  static int OnBell(void* self);
+  static void OnOutput(const char* bytes, std::size_t length, void* self);
+  void Pump(std::chrono::milliseconds wait);
+  void ReapIfEnded();
+  void Send(std::string_view bytes);
+
+  int master_fd_ = -1;
+  int slave_fd_ = -1;  // kept open, so that the terminal's modes outlive the program
+  int pid_ = -1;
+  std::optional<int> exit_status_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  termios modes_at_start_{};
+  bool cursor_visible_ = true;
+  int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool cursor_blinking_ = true;
+  int bells_ = 0;
+  bool used_alternate_screen_ = false;
+  std::size_t output_bytes_ = 0;
+  std::string output_;
+  std::string emulator_reply_;  // what the emulator sends back (keys, answers)
+  bool capture_reply_ = false;
+};
+
+// The result of a run with redirected standard input and output.
+struct RedirectedRun {
+  std::optional<int> status;  // nothing when the program hung
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with standard input read from a file holding the given bytes and standard
+// output and error collected; no terminal. TERM is unset unless given.
+RedirectedRun RunRedirected(std::string_view input,
+                            const std::optional<std::string>& term = std::nullopt,
+                            std::chrono::milliseconds patience = kPatience);
+
+// Writes bytes to a new temporary file and returns its descriptor, positioned at the start.
+int TemporaryFileWith(std::string_view bytes);
+
+}  // namespace emecalc::e2e

@@ -1,0 +1,636 @@
+// The program on a pseudo-terminal read through a terminal emulator: what a user at an
+// xterm-like terminal sees and types.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <regex>
+
+#include "expected_screens.h"
+#include "pty_terminal.h"
+
+namespace emecalc::e2e {
+namespace {
+
+// The PC colour numbers in the terminal's palette, from the two palettes' colour names:
+// the PC counts blue, green, cyan, red; the terminal red, green, yellow, blue.
+int TerminalColour(int pc_colour) {
+  constexpr int kTerminalIndex[16] = {
+      0,  // black
+      4,  // blue
+      2,  // green
+      6,  // cyan
+      1,  // red
+      5,  // magenta
+      3,  // brown (the terminal's yellow)
+      7,  // light grey (the terminal's white)
+      8,  // dark grey (bright black)
+      12, 10, 14, 9, 13,
+      11,  // yellow (bright yellow)
+      15,  // bright white
+  };
+  return kTerminalIndex[pc_colour];
+}
+
+void ExpectColours(const PtyProgram& program, int row, int column, int pc_foreground,
+                   int pc_background, bool blinking) {
+  SCOPED_TRACE("cell at row " + std::to_string(row) + ", column " + std::to_string(column));
+  const ScreenCell cell = program.CellAt(row, column);
+  EXPECT_EQ(cell.foreground, TerminalColour(pc_foreground));
+  EXPECT_EQ(cell.background, TerminalColour(pc_background));
+  EXPECT_EQ(cell.blink, blinking);
+}
+
+// The terminal as the program found it: modes, a visible cursor in the terminal's own shape,
+// normal cursor keys, default colours, and the program's drawing still on the main screen.
+void ExpectTerminalHandedBack(PtyProgram& program) {
+  const termios& before = program.modes_at_start();
+  const termios after = program.modes_now();
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof before.c_cc), 0);
+  EXPECT_TRUE(program.Cursor().visible);
+  EXPECT_EQ(program.Cursor().shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_FALSE(program.cursor_keys_in_application_mode());
+  EXPECT_TRUE(program.pen_is_default());
+  EXPECT_FALSE(program.used_alternate_screen());
+}
+
+// Starts the program and leaves the introduction with a key, at the first entry.
+void StartAtFirstEntry(PtyProgram& program) {
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  program.Type(" ");
+  ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  ASSERT_TRUE(program.Cursor().visible);
+}
+
+// Types a value and Enter for parameter i, and waits for the next prompt.
+void EnterValue(PtyProgram& program, int i, std::string_view text) {
+  program.Type(text);
+  ASSERT_TRUE(program.WaitForText(LabelRow(i), EntryColumn(i), text)) << "parameter " << i;
+  program.Press(VTERM_KEY_ENTER);
+  if (i < 9) {
+    ASSERT_TRUE(program.WaitForText(LabelRow(i + 1), kLabelColumn,
+                                    std::string(kLabels[static_cast<std::size_t>(i)]) + "? "));
+  }
+}
+
+bool CursorAt(const PtyProgram& program, int row, int column) {
+  return program.Cursor().row == row && program.Cursor().column == column;
+}
+
+TEST(TerminalEndToEnd, WorkedExampleTypedAsKeys) {
+  PtyProgram program;
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  for (int line = 0; line < 6; ++line) {
+    std::string expected(kIntroduction[static_cast<std::size_t>(line)]);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(program.RowText(line + 1), expected);
+  }
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_EQ(program.RowText(LabelRow(i)), Indented(kLabels[static_cast<std::size_t>(i - 1)], 20));
+  ExpectColours(program, 1, 1, 11, 4, false);
+  ExpectColours(program, 25, 80, 11, 4, false);
+  ExpectColours(program, 22, kLabelColumn, 11, 4, true);  // the introduction's pause blinks
+  EXPECT_FALSE(program.Cursor().visible);
+  program.Press(FunctionKey(1));  // F1 is a key with a text: it ends the pause
+
+  // 1: x00, Home, Del, Ins, 5 makes 500; the cursor is a thin line, then a block in insert mode.
+  ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1)));
+  EXPECT_TRUE(program.Cursor().visible);
+  EXPECT_EQ(program.Cursor().shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  ExpectColours(program, 10, kLabelColumn, 11, 4, false);
+  program.Type("x00");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "x00"));
+  program.Press(VTERM_KEY_HOME);
+  program.Press(VTERM_KEY_DEL);
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "00 "));
+  program.Press(VTERM_KEY_INS);
+  ASSERT_TRUE(
+      program.WaitFor([&] { return program.Cursor().shape == VTERM_PROP_CURSORSHAPE_BLOCK; }));
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1)));
+  program.Type("5");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "500 "));
+  program.Press(VTERM_KEY_ENTER);
+
+  // 2: F1 is ignored without a beep.
+  ASSERT_TRUE(program.WaitForText(11, kLabelColumn, std::string(kLabels[1]) + "? "));
+  program.Type("1");
+  program.Press(FunctionKey(1));
+  EnterValue(program, 2, "");
+  EXPECT_EQ(program.RowText(11), Indented(std::string(kLabels[1]) + "? 1", 20));
+  EXPECT_EQ(program.bells(), 0);
+
+  // 3: 2, Left, Ins, 2 makes 22.
+  program.Type("2");
+  program.Press(VTERM_KEY_LEFT);
+  program.Press(VTERM_KEY_INS);
+  EnterValue(program, 3, "2");
+  EXPECT_EQ(program.RowText(12), Indented(std::string(kLabels[2]) + "? 22", 20));
+
+  // 4: "9 252", Ctrl-Left twice to the start, Del twice makes 252.
+  program.Type("9 252");
+  ASSERT_TRUE(program.WaitForText(13, EntryColumn(4), "9 252"));
+  program.Press(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
+  ASSERT_TRUE(program.WaitFor([&] { return CursorAt(program, 13, EntryColumn(4) + 2); }));
+  program.Press(VTERM_KEY_LEFT, VTERM_MOD_CTRL);
+  ASSERT_TRUE(program.WaitFor([&] { return CursorAt(program, 13, EntryColumn(4)); }));
+  program.Press(VTERM_KEY_DEL);
+  program.Press(VTERM_KEY_DEL);
+  EnterValue(program, 4, "252");
+  EXPECT_EQ(program.RowText(13), Indented(std::string(kLabels[3]) + "? 252", 20));
+
+  // 5: Right at the end of the line adds a blank, which the number does not mind.
+  program.Type("22");
+  program.Press(VTERM_KEY_RIGHT);
+  ASSERT_TRUE(program.WaitFor([&] { return CursorAt(program, 14, EntryColumn(5) + 3); }));
+  EnterValue(program, 5, "");
+
+  // 6: Up is refused with a beep.
+  program.Type(".5");
+  program.Press(VTERM_KEY_UP);
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 1; }));
+  EnterValue(program, 6, "");
+
+  EnterValue(program, 7, ".8");
+  EnterValue(program, 8, "50");
+  EnterValue(program, 9, "-1");
+
+  // The results: the solved signal-to-noise ratio highlighted, blinking yellow on cyan.
+  ASSERT_TRUE(program.WaitForText(18, kLabelColumn, std::string(kLabels[8]) + " 7.527573"));
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  for (int i = 1; i <= 9; ++i) {
+    const auto index = static_cast<std::size_t>(i - 1);
+    EXPECT_EQ(program.RowText(LabelRow(i)),
+              Indented(std::string(kLabels[index]) + std::string(kWorkedExampleResults[index]), 20))
+        << "parameter " << i;
+  }
+  ExpectColours(program, 1, 1, 4, 3, false);
+  ExpectColours(program, 10, kLabelColumn, 4, 3, false);
+  ExpectColours(program, 17, kLabelColumn, 4, 3, false);
+  ExpectColours(program, 18, kLabelColumn, 14, 3, true);
+  // ... up to the blank after the number: label, " 7.527573" and one blank.
+  const int after_number = kLabelColumn + static_cast<int>(kLabels[8].size()) + 9;
+  ExpectColours(program, 18, after_number, 14, 3, true);
+  ExpectColours(program, 18, after_number + 1, 4, 3, false);
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ExpectColours(program, 22, kLabelColumn, 4, 3, false);  // the results' pause does not blink
+  EXPECT_FALSE(program.Cursor().visible);
+  program.Type(" ");
+
+  // The closing question, black on green, answered n.
+  ASSERT_TRUE(program.WaitForText(12, 27, kClosingQuestion));
+  ExpectColours(program, 12, 27, 0, 2, false);
+  ExpectColours(program, 1, 1, 0, 2, false);
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_TRUE(CursorAt(program, 12, 27 + 19));
+  program.Type("n");
+  program.Press(VTERM_KEY_ENTER);
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.RowText(12), Indented(std::string(kClosingQuestion) + "n", 27));
+  EXPECT_TRUE(CursorAt(program, 13, 1));
+  EXPECT_EQ(program.bells(), 1);
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, CtrlTShowsAndHidesTheKeyLabelLine) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.Type("\x14");  // Ctrl-T
+  ASSERT_TRUE(program.WaitForText(25, 1, KeyLabelLine()));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  ExpectColours(program, 25, 1, 11, 4, false);
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1)));
+  program.Type("\x14");
+  ASSERT_TRUE(program.WaitFor([&] { return program.RowText(25).empty(); }));
+  // Shown once more, it is hidden again when the program ends.
+  program.Type("\x14");
+  ASSERT_TRUE(program.WaitForText(25, 1, KeyLabelLine()));
+  program.Type("\x03");
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 130);
+  EXPECT_EQ(program.RowText(25), "");
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, CtrlCBreaksIntoTheEntry) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.Type("50");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "50"));
+  program.Press(VTERM_KEY_LEFT);
+  program.PressCharacter('c', VTERM_MOD_CTRL);
+  ASSERT_TRUE(program.WaitForText(11, 1, "Hit any key to return to system"));
+  EXPECT_EQ(program.RowText(10), Indented(std::string(kLabels[0]) + "? 50*Break*", 20));
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 130);
+  EXPECT_TRUE(CursorAt(program, 12, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, SigintFromOutsideIsCtrlBreak) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.Type("7");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "7"));
+  program.Signal(SIGINT);
+  ASSERT_TRUE(program.WaitForText(11, 1, "Hit any key to return to system"));
+  EXPECT_EQ(program.RowText(10), Indented(std::string(kLabels[0]) + "? 7*Break*", 20));
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 130);
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, FatalReportWaitsForAKey) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  // No power at all, with the signal-to-noise ratio unknown: its logarithm cannot be taken.
+  const std::array<std::string_view, 9> entries = {"0",  "1",  "22", "252", "22",
+                                                   ".5", ".8", "50", "-1"};
+  for (int i = 1; i <= 9; ++i) EnterValue(program, i, entries[static_cast<std::size_t>(i - 1)]);
+  ASSERT_TRUE(program.WaitForText(22, 1, "Hit any key to return to system"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.RowText(19), "");
+  EXPECT_TRUE(std::regex_match(
+      program.RowText(20),
+      std::regex("Illegal function call in module KOTA     at address [0-9A-F]{4}:[0-9A-F]{4}")))
+      << program.RowText(20);
+  EXPECT_EQ(program.RowText(21), "");
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 1);
+  EXPECT_TRUE(CursorAt(program, 23, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, ResizesRedrawAndATooSmallTerminalShowsANotice) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.Type("12");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "12"));
+  const std::string entry_row = Indented(std::string(kLabels[0]) + "? 12", 20);
+
+  // Larger: the screen stays at the top-left, everything else blank.
+  std::size_t before = program.output_bytes();
+  program.Resize(30, 100);
+  ASSERT_TRUE(program.WaitFor([&] { return program.output_bytes() > before; }));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.RowText(10), entry_row);
+  EXPECT_EQ(program.CellAt(10, 81).background, -1);
+  EXPECT_EQ(program.CellAt(30, 100).background, -1);
+  for (int row = 26; row <= 30; ++row) EXPECT_EQ(program.RowText(row), "") << "row " << row;
+  ExpectColours(program, 25, 80, 11, 4, false);
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 2));
+
+  // Smaller than the screen: a notice, and the keys still work.
+  program.Resize(20, 60);
+  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  EXPECT_FALSE(program.Cursor().visible);
+  program.Type("3");
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.RowText(10), "");
+
+  // Back to 80 by 25: the whole screen again, with what was typed meanwhile.
+  program.Resize(25, 80);
+  ASSERT_TRUE(program.WaitForText(10, kLabelColumn, std::string(kLabels[0]) + "? 123"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 10) continue;
+    EXPECT_EQ(program.RowText(row), "") << "row " << row;
+    ExpectColours(program, row, 1, 11, 4, false);
+  }
+  EXPECT_TRUE(program.Cursor().visible);
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 3));
+  program.Press(VTERM_KEY_ENTER);
+  ASSERT_TRUE(program.WaitForText(11, kLabelColumn, std::string(kLabels[1]) + "? "));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+// Enters the worked example and waits at the results screen.
+void EnterTheWorkedExample(PtyProgram& program) {
+  StartAtFirstEntry(program);
+  for (int i = 1; i <= 9; ++i)
+    EnterValue(program, i, kWorkedExampleEntries[static_cast<std::size_t>(i - 1)]);
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+}
+
+TEST(TerminalEndToEnd, EightColourTerminalShowsBrightForegroundsAsBold) {
+  PtyOptions options;
+  options.term = "xterm";
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  // Light cyan on red: cyan in bold.
+  ScreenCell cell = program.CellAt(1, 1);
+  EXPECT_EQ(cell.foreground, TerminalColour(3));
+  EXPECT_EQ(cell.background, TerminalColour(4));
+  EXPECT_TRUE(cell.bold);
+  EXPECT_TRUE(program.CellAt(22, kLabelColumn).blink);
+  EnterTheWorkedExample(program);
+  // The highlight, yellow on cyan, is brown in bold; red on cyan is not bold.
+  cell = program.CellAt(18, kLabelColumn);
+  EXPECT_EQ(cell.foreground, TerminalColour(6));
+  EXPECT_EQ(cell.background, TerminalColour(3));
+  EXPECT_TRUE(cell.bold);
+  EXPECT_TRUE(cell.blink);
+  cell = program.CellAt(17, kLabelColumn);
+  EXPECT_EQ(cell.foreground, TerminalColour(4));
+  EXPECT_FALSE(cell.bold);
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, MonochromeTerminalShowsTheHighlightInReverse) {
+  PtyOptions options;
+  options.term = "vt100";
+  PtyProgram program(options);
+  EnterTheWorkedExample(program);
+  EXPECT_EQ(program.RowText(18), Indented(std::string(kLabels[8]) + " 7.527573", kLabelColumn));
+  const ScreenCell highlight = program.CellAt(18, kLabelColumn);
+  EXPECT_TRUE(highlight.reverse);
+  EXPECT_EQ(highlight.foreground, -1);
+  EXPECT_EQ(highlight.background, -1);
+  const ScreenCell plain = program.CellAt(17, kLabelColumn);
+  EXPECT_FALSE(plain.reverse);
+  EXPECT_FALSE(plain.bold);
+  EXPECT_EQ(plain.foreground, -1);
+  program.Type(" ");
+  ASSERT_TRUE(program.WaitForText(12, 27, kClosingQuestion));
+  program.Type("n\r");
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_TRUE(CursorAt(program, 13, 1));
+}
+
+TEST(TerminalEndToEnd, StartsWithTheNoticeInAnEightyByTwentyFourTerminal) {
+  PtyOptions options;
+  options.rows = 24;
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  program.Resize(25, 80);
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  EXPECT_EQ(program.RowText(1), kIntroduction[0]);
+  program.Type(" ");
+  ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+TEST(TerminalEndToEnd, SigtermEndsWithTheTerminalHandedBack) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.Press(VTERM_KEY_INS);
+  program.Type("4");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "4"));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+  EXPECT_EQ(program.RowText(10), Indented(std::string(kLabels[0]) + "? 4", 20));
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, SighupEndsWithTheTerminalHandedBack) {
+  PtyProgram program;
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  program.Signal(SIGHUP);
+  EXPECT_EQ(program.WaitForExit(), 129);
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, ClosingTheTerminalEndsTheProgram) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  program.CloseTerminal();  // the kernel hangs the terminal up: SIGHUP
+  EXPECT_EQ(program.WaitForExit(), 129);
+}
+
+TEST(TerminalEndToEnd, RawKeysAndCharactersReachTheLine) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  const int column = EntryColumn(1);
+  // Ctrl-Q, Ctrl-S, Ctrl-V, Ctrl-O and Ctrl-Z are typed into the line as their symbols; the
+  // terminal neither stops its output nor suspends the program for them.
+  program.Type("\x11\x13\x16\x0f\x1a");
+  ASSERT_TRUE(program.WaitForText(10, column, "◄‼▬☼→"));
+  // Code page 437 characters typed as Unicode; one it does not have is refused with a beep.
+  program.Type("é£");
+  ASSERT_TRUE(program.WaitForText(10, column, "◄‼▬☼→é£"));
+  program.Type("€");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 1; }));
+  // Alt with a letter, sent with the Esc prefix, is refused with a beep too.
+  program.PressCharacter('x', VTERM_MOD_ALT);
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 2; }));
+  // Backspace, sent as 127, deletes; a lone Esc erases the line.
+  program.Press(VTERM_KEY_BACKSPACE);
+  ASSERT_TRUE(program.WaitForText(10, column, "◄‼▬☼→é "));
+  program.Press(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(program.WaitFor(
+      [&] { return program.RowText(10) == Indented(std::string(kLabels[0]) + "?", 20); }));
+  EXPECT_TRUE(CursorAt(program, 10, column));
+  EnterValue(program, 1, "5");
+  EXPECT_EQ(program.bells(), 2);
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+TEST(TerminalEndToEnd, ATypedKeySendsOnlyWhatChanged) {
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  const std::size_t before = program.output_bytes();
+  program.Type("5");
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "5"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  // One cell and the cursor: far from the 2000 cells of a repaint.
+  const std::string sent = program.output().substr(before);
+  EXPECT_LT(sent.size(), 40u) << sent;
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+// One step of typing: bytes as they are, or a key as the emulator encodes it.
+struct Keystroke {
+  std::string bytes;
+  VTermKey key = VTERM_KEY_NONE;
+  VTermModifier modifiers = VTERM_MOD_NONE;
+};
+Keystroke Bytes(std::string bytes) { return {std::move(bytes)}; }
+Keystroke KeyPress(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE) {
+  return {"", key, modifiers};
+}
+
+TEST(TerminalEndToEnd, TerminalKeysActAsTheLineEditorsKeys) {
+  struct Case {
+    const char* name;
+    std::vector<Keystroke> keys;
+    std::string line;  // the line afterwards
+    int edit_position;
+    int beeps;
+  };
+  const VTermModifier alt = VTERM_MOD_ALT;
+  const VTermModifier ctrl = VTERM_MOD_CTRL;
+  const VTermModifier shift = VTERM_MOD_SHIFT;
+  const Case cases[] = {
+      {"Ctrl-Right",
+       {Bytes("ab cd"), KeyPress(VTERM_KEY_HOME), KeyPress(VTERM_KEY_RIGHT, ctrl)},
+       "ab cd",
+       3,
+       0},
+      {"Ctrl-Left", {Bytes("ab cd"), KeyPress(VTERM_KEY_LEFT, ctrl)}, "ab cd", 3, 0},
+      {"Ctrl-End",
+       {Bytes("ab cd"), KeyPress(VTERM_KEY_HOME), KeyPress(VTERM_KEY_RIGHT),
+        KeyPress(VTERM_KEY_END, ctrl)},
+       "a",
+       1,
+       0},
+      {"End", {Bytes("ab"), KeyPress(VTERM_KEY_HOME), KeyPress(VTERM_KEY_END)}, "ab", 2, 0},
+      {"Tab", {Bytes("a"), KeyPress(VTERM_KEY_TAB)}, "a       ", 8, 0},
+      {"Ctrl-H", {Bytes("ab\x08")}, "a", 1, 0},
+      {"Ctrl-backslash is Right", {Bytes("ab\x1c")}, "ab ", 3, 0},
+      {"Ctrl-] is Left", {Bytes("ab\x1d")}, "ab", 1, 0},
+      {"Del at the end", {Bytes("ab"), KeyPress(VTERM_KEY_DEL)}, "ab", 2, 0},
+      {"F12", {Bytes("ab"), KeyPress(FunctionKey(12))}, "ab", 2, 0},
+      {"Ctrl-Up", {Bytes("ab"), KeyPress(VTERM_KEY_UP, ctrl)}, "ab", 2, 0},
+      {"PgUp", {Bytes("ab"), KeyPress(VTERM_KEY_PAGEUP)}, "ab", 2, 1},
+      {"PgDn", {Bytes("ab"), KeyPress(VTERM_KEY_PAGEDOWN)}, "ab", 2, 1},
+      {"Ctrl-PgUp", {Bytes("ab"), KeyPress(VTERM_KEY_PAGEUP, ctrl)}, "ab", 2, 1},
+      {"Ctrl-Home", {Bytes("ab"), KeyPress(VTERM_KEY_HOME, ctrl)}, "ab", 2, 1},
+      {"Shift-Tab", {Bytes("ab"), KeyPress(VTERM_KEY_TAB, shift)}, "ab", 2, 1},
+      {"Shift-F1", {Bytes("ab"), KeyPress(FunctionKey(1), shift)}, "ab", 2, 1},
+      {"Ctrl-F5", {Bytes("ab"), KeyPress(FunctionKey(5), ctrl)}, "ab", 2, 1},
+      {"Alt-F12", {Bytes("ab"), KeyPress(FunctionKey(12), alt)}, "ab", 2, 1},
+      {"Alt-1",
+       {Bytes("ab"), Bytes("\x1b"
+                           "1")},
+       "ab",
+       2,
+       1},
+      {"Ctrl-2", {Bytes("ab"), Bytes(std::string(1, '\0'))}, "ab", 2, 1},
+  };
+  PtyProgram program;
+  StartAtFirstEntry(program);
+  const std::string prompt = Indented(std::string(kLabels[0]) + "? ", kLabelColumn);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int beeps_before = program.bells();
+    for (const Keystroke& k : c.keys) {
+      if (k.key == VTERM_KEY_NONE) {
+        program.Type(k.bytes);
+      } else {
+        program.Press(k.key, k.modifiers);
+      }
+    }
+    ASSERT_TRUE(program.WaitUntilWaitingForKey());
+    EXPECT_EQ(program.Text(10, 1, static_cast<int>(prompt.size() + c.line.size()) + 1),
+              prompt + c.line + " ");
+    EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + c.edit_position))
+        << "cursor in column " << program.Cursor().column;
+    EXPECT_EQ(program.bells() - beeps_before, c.beeps);
+    program.Press(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(program.WaitUntilWaitingForKey());
+    ASSERT_TRUE(CursorAt(program, 10, EntryColumn(1)));
+  }
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+// Reads what has arrived on a pipe so far, without waiting for more.
+void ReadAvailable(int fd, std::string& into) {
+  char buffer[4096];
+  pollfd ready{fd, POLLIN, 0};
+  while (poll(&ready, 1, 0) > 0) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+TEST(TerminalEndToEnd, KeyboardStillWorksWithOutputRedirected) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  PtyOptions options;
+  options.stdout_fd = out[1];
+  PtyProgram program(options);
+  close(out[1]);
+  std::string transcript;
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  program.Type(" ");
+  ASSERT_TRUE(program.WaitFor([&] {
+    ReadAvailable(out[0], transcript);
+    return transcript.find('\f') != std::string::npos;
+  }));
+  EXPECT_EQ(transcript.substr(0, transcript.find('\n')), kIntroduction[0]);
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  program.Type("42\x03");
+  EXPECT_EQ(program.WaitForExit(), 130);  // no pause: the output is not the terminal
+  ReadAvailable(out[0], transcript);
+  close(out[0]);
+  const std::string last_entry = Indented(std::string(kLabels[0]) + "? 42*Break*", 20) + "\n\f\n";
+  EXPECT_TRUE(transcript.ends_with(last_entry)) << transcript;
+  // Nothing was drawn on the terminal itself.
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(program.RowText(row), "") << "row " << row;
+  ExpectTerminalHandedBack(program);
+  EXPECT_TRUE(CursorAt(program, 1, 1));
+}
+
+TEST(TerminalEndToEnd, KeysFromAFileAreDrawnOnTheTerminal) {
+  const int input = TemporaryFileWith("\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n");
+  PtyOptions options;
+  options.stdin_fd = input;
+  PtyProgram program(options);
+  close(input);
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.RowText(12), Indented(std::string(kClosingQuestion) + "n", 27));
+  ExpectColours(program, 12, 27, 0, 2, false);
+  EXPECT_TRUE(CursorAt(program, 13, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, CtrlCAtTheTerminalBreaksWhileTheKeysComeFromAPipe) {
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  PtyOptions options;
+  options.stdin_fd = keys[0];
+  PtyProgram program(options);
+  close(keys[0]);
+  ASSERT_EQ(write(keys[1], "\n50", 3), 3);
+  ASSERT_TRUE(program.WaitForText(10, EntryColumn(1), "50"));
+  program.Type("\x03");  // the terminal's interrupt key: a SIGINT, here a Ctrl-Break
+  EXPECT_EQ(program.WaitForExit(), 130);
+  close(keys[1]);
+  EXPECT_EQ(program.RowText(10), Indented(std::string(kLabels[0]) + "? 50*Break*", 20));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, UnknownTerminalTypeEndsAtOnceLeavingTheTerminalAlone) {
+  for (std::string term : {"emecalc-no-such-terminal", "dumb"}) {
+    SCOPED_TRACE("TERM=" + term);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    PtyOptions options;
+    options.term = term;
+    options.stderr_fd = err[1];
+    PtyProgram program(options);
+    close(err[1]);
+    EXPECT_EQ(program.WaitForExit(), 1);
+    std::string message;
+    ReadAvailable(err[0], message);
+    close(err[0]);
+    EXPECT_TRUE(message.starts_with("emecalc: ")) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+    EXPECT_EQ(program.output_bytes(), 0u);
+    const termios after = program.modes_now();
+    EXPECT_EQ(after.c_lflag, program.modes_at_start().c_lflag);
+  }
+}
+
+}  // namespace
+}  // namespace emecalc::e2e
