@@ -1,4 +1,4 @@
-# Sourced by run.sh and test.sh: makes sure the Debian packages a step needs are installed.
+# Sourced by run.sh, test.sh and bench.sh: makes sure the Debian packages a step needs are installed.
 # As root it installs what is missing with apt-get; otherwise it prints the one line to run.
 
 ensure_packages() {
@@ -26,5 +26,10 @@ BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev)
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
 # and the locale data that shows the number forms ignore the locale.
 TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
+# What the fuzzing and analysis stages of test.sh need: clang with libFuzzer, clang-tidy
+# (with run-clang-tidy), clang-format and cppcheck.
+ANALYSIS_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+# What the benchmarks need on top of the tests' packages: Google Benchmark.
+BENCH_PACKAGES=(libbenchmark-dev)
 
 jobs_for_build() { nproc 2>/dev/null || echo 2; }

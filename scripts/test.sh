@@ -1,16 +1,85 @@
 #!/usr/bin/env bash
-# Builds emecalc and runs all of its tests (installing what they need).
+# Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
+# end-to-end tests; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
+# fuzz target for a minute; clang-tidy, cppcheck and the clang-format layout check. Any finding
+# fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
+# EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
 jobs=$(jobs_for_build)
+build=${EMECALC_BUILD_ROOT:-build}
+fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
 
 echo "== Unit, dialogue and end-to-end tests"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON >/dev/null
-cmake --build build/test -j "$jobs"
+cmake -S . -B "$build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON >/dev/null
+cmake --build "$build/test" -j "$jobs"
 # A German locale (decimal comma) in a folder of the build, for the tests that show the number
 # forms do not depend on the locale.
-mkdir -p build/test/locale
-localedef -i de_DE -f UTF-8 build/test/locale/de_DE.UTF-8 2>/dev/null || true
-LOCPATH="$PWD/build/test/locale" ctest --test-dir build/test -LE exhaustive --output-on-failure -j "$jobs"
+locales="$PWD/$build/test/locale"
+mkdir -p "$locales"
+localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
+LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+
+echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
+cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_SANITIZE=ON >/dev/null
+cmake --build "$build/sanitize" -j "$jobs"
+# Every report goes to a file of its own as well as failing its test, so that none is lost in
+# a test's output; the stage fails on any report.
+reports="$PWD/$build/sanitize/reports"
+rm -rf "$reports" && mkdir -p "$reports"
+status=0
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
+  LOCPATH="$locales" ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
+  -j "$jobs" || status=$?
+if [ -n "$(ls -A "$reports")" ]; then
+  cat "$reports"/*
+  echo "Sanitizer reports: see above (also in $reports)" >&2
+  exit 1
+fi
+[ "$status" -eq 0 ] || exit "$status"
+
+echo "== Fuzz targets, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
+CXX=clang++ cmake -S . -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_FUZZ=ON >/dev/null
+cmake --build "$build/fuzz" -j "$jobs" --target fuzzers
+findings="$build/fuzz/findings"
+mkdir -p "$findings"
+for seeds in fuzz/corpus/*/; do
+  name=$(basename "$seeds")
+  # The run grows a copy of the seeds; the committed corpus stays as it is.
+  corpus="$build/fuzz/corpus/$name"
+  rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seeds"* "$corpus"/
+  log="$build/fuzz/$name.log"
+  if ! "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings" >&2
+    exit 1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "${name}_fuzz: $runs inputs, no fault"
+done
+
+echo "== clang-tidy over src/, tests/ and fuzz/"
+tidy_log="$build/clang-tidy.log"
+if ! { run-clang-tidy -quiet -j "$jobs" -p "$build/test" "^$PWD/(src|tests)/" &&
+  run-clang-tidy -quiet -j "$jobs" -p "$build/fuzz" "^$PWD/fuzz/"; } >"$tidy_log" 2>&1; then
+  sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
+    -e '^Use -header-filter' -e '^clang-tidy-14 ' -e '^Running clang-tidy' >&2 || true
+  echo "clang-tidy found the problems above" >&2
+  exit 1
+fi
+
+echo "== cppcheck over src/"
+cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr \
+  --std=c++20 --language=c++ -I src -j "$jobs" --quiet src/
+
+echo "== Layout (clang-format) of src/, tests/, fuzz/ and bench/"
+find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
+
+echo "== All tests and checks passed"

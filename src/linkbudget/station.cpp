@@ -15,7 +15,7 @@ std::string_view ParameterLabel(ParameterIndex i) {
       "Receiver Bandwidth (Hz)",
       "Signal to Noise Ratio (db)",
   };
-  if (i < 1 || i > kParameterCount) return {};
+  if (i < 1 || static_cast<std::size_t>(i) >= kLabels.size()) return {};
   return kLabels[static_cast<std::size_t>(i)];
 }
 

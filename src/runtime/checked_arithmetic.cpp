@@ -71,19 +71,19 @@ FailureLocation LocationOf(Operation operation, const SourceLocation& where) {
   };
 }
 
-Extended operator+(Operand a, Operand b) {
+Extended operator+(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() + b.Value(), a, b, Operation::Add));
 }
 
-Extended operator-(Operand a, Operand b) {
+Extended operator-(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() - b.Value(), a, b, Operation::Subtract));
 }
 
-Extended operator*(Operand a, Operand b) {
+Extended operator*(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() * b.Value(), a, b, Operation::Multiply));
 }
 
-Extended operator/(Operand a, Operand b) {
+Extended operator/(const Operand& a, const Operand& b) {
   if (std::isnan(a.Value()) || std::isnan(b.Value())) {
     Fail(RunTimeError::Overflow, Operation::Divide, b.Where());
   }

@@ -89,10 +89,10 @@ class Extended {
     return x;
   }
 
-  friend Extended operator+(Operand a, Operand b);
-  friend Extended operator-(Operand a, Operand b);
-  friend Extended operator*(Operand a, Operand b);
-  friend Extended operator/(Operand a, Operand b);
+  friend Extended operator+(const Operand& a, const Operand& b);
+  friend Extended operator-(const Operand& a, const Operand& b);
+  friend Extended operator*(const Operand& a, const Operand& b);
+  friend Extended operator/(const Operand& a, const Operand& b);
   friend Extended Ln(Extended x, SourceLocation where);
   friend Extended Exp(Extended x, SourceLocation where);
   friend Extended PowerOfTen(Extended exponent, SourceLocation where);
@@ -117,10 +117,10 @@ class Operand {
   SourceLocation where_;
 };
 
-Extended operator+(Operand a, Operand b);
-Extended operator-(Operand a, Operand b);
-Extended operator*(Operand a, Operand b);
-Extended operator/(Operand a, Operand b);
+Extended operator+(const Operand& a, const Operand& b);
+Extended operator-(const Operand& a, const Operand& b);
+Extended operator*(const Operand& a, const Operand& b);
+Extended operator/(const Operand& a, const Operand& b);
 
 // The natural logarithm.
 Extended Ln(Extended x, SourceLocation where = SourceLocation::current());

@@ -65,6 +65,11 @@ std::vector<std::string> Environment(const std::optional<std::string>& term,
                                      const std::vector<std::string>& extra) {
   std::vector<std::string> environment = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "HOME=/tmp"};
   if (term) environment.push_back("TERM=" + *term);
+  // Under the sanitizers the program's reports must go where the test run collects them.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
+  }
   environment.insert(environment.end(), extra.begin(), extra.end());
   return environment;
 }
@@ -108,7 +113,8 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
-  if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0)
+  const termios* modes = options.modes ? &*options.modes : nullptr;
+  if (openpty(&master_fd_, &slave_fd_, nullptr, modes, &size) != 0)
     throw std::runtime_error("openpty failed");
   tcgetattr(slave_fd_, &modes_at_start_);
 
