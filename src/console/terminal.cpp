@@ -202,6 +202,29 @@ class CursesScreen {
   ColourMode colour_mode() const { return colour_mode_; }
   bool has_cursor_style() const { return !cursor_style_.empty(); }
 
+  // The pair whose colours ncurses's own pair 0 has taken on: the colours ncurses clears the
+  // terminal with and leaves it in after each update. -1 while pair 0 is the terminal's own.
+  int blank_pair() const { return blank_pair_; }
+
+  // Gives pair 0 the colours of the pair, so that a clearing of the terminal uses them and
+  // text in them needs no colour changes before and after it.
+  void UseAsBlank(int pair) {
+    if (colour_mode_ == ColourMode::None || pair == blank_pair_) return;
+    short foreground = COLOR_BLACK;  // pair 0 itself stands for black on black
+    short background = COLOR_BLACK;
+    if (pair != 0 && pair_content(static_cast<short>(pair), &foreground, &background) == ERR)
+      return;
+    assume_default_colors(foreground, background);
+    blank_pair_ = pair;
+  }
+
+  // Pair 0 back to the terminal's own colours.
+  void UseDefaultBlank() {
+    if (blank_pair_ == -1) return;
+    use_default_colors();
+    blank_pair_ = -1;
+  }
+
   // Sets the cursor's look with the terminal's cursor-style capability.
   void SendCursorStyle(int style) {
     WriteRaw(out_fd_, Expanded(tiparm(cursor_style_.c_str(), style)));
@@ -236,9 +259,15 @@ class CursesScreen {
   void HandBack(int row, int column) {
     if (screen_ == nullptr) return;
     if (draws_) {
-      endwin();
       std::string tail;
-      if (!cursor_address_.empty()) tail = Expanded(tiparm(cursor_address_.c_str(), row, column));
+      if (blank_pair_ != -1) {
+        // Pair 0 back to the terminal's own colours before endwin, which would otherwise
+        // paint the last row in them; the terminal is still in the blank's colours.
+        UseDefaultBlank();
+        tail = Expanded(Capability("op").c_str());
+      }
+      endwin();
+      if (!cursor_address_.empty()) tail += Expanded(tiparm(cursor_address_.c_str(), row, column));
       if (cursor_style_changed_ && !cursor_style_reset_.empty())
         tail += Expanded(cursor_style_reset_.c_str());
       WriteRaw(out_fd_, tail);
@@ -318,6 +347,7 @@ class CursesScreen {
   std::string cursor_style_reset_;
   std::string cursor_address_;
   bool cursor_style_changed_ = false;
+  int blank_pair_ = -1;
 };
 
 // The screen model on the terminal. Each Present sends only the cells that changed.
@@ -335,6 +365,21 @@ class CursesDisplay : public Display {
       return;
     }
     if (!state.cursor_visible) SetCursorVisibility(0);
+    if (clear_attribute_) {
+      // The model was cleared: the terminal is cleared once, and then only the cells that
+      // differ from a blank are sent. Pair 0 takes on the clearing colours, so that the
+      // terminal clears in them and ncurses leaves the terminal in them after each update; a
+      // typed character then costs its one byte. Not on a larger terminal, where what lies
+      // beyond the screen keeps the terminal's own colours, and pair 0 with them.
+      if (BeyondScreen()) {
+        screen_->UseDefaultBlank();
+      } else {
+        screen_->UseAsBlank(PairOf(*clear_attribute_));
+      }
+      clearok(curscr, TRUE);
+      drawn_valid_ = false;
+      clear_attribute_.reset();
+    }
     DrawChangedCells(state.screen);
     if (state.cursor_visible) {
       leaveok(stdscr, FALSE);
@@ -349,7 +394,7 @@ class CursesDisplay : public Display {
   }
 
   void Bell() override { screen_->Bell(); }
-  void BeforeClear(const ConsoleState&) override {}
+  void BeforeClear(const ConsoleState& state) override { clear_attribute_ = state.attribute; }
   bool IsConsole() const override { return true; }
 
   void End(const ConsoleState& state) override {
@@ -379,15 +424,18 @@ class CursesDisplay : public Display {
     clearok(curscr, TRUE);
     drawn_valid_ = false;
     notice_shown_ = false;
+    if (BeyondScreen()) screen_->UseDefaultBlank();
     Present(shown_);
   }
 
  private:
   static bool TooSmall() { return LINES < kRows || COLS < kColumns; }
+  static bool BeyondScreen() { return LINES > kRows || COLS > kColumns; }
 
   // In place of the screen while the terminal is too small for it; the state is kept.
   void ShowNotice() {
     SetCursorVisibility(0);
+    screen_->UseDefaultBlank();  // the notice in the terminal's own colours
     werase(stdscr);
     drawn_valid_ = false;
     mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
@@ -413,6 +461,21 @@ class CursesDisplay : public Display {
     drawn_valid_ = true;
   }
 
+  // The colour pair of an attribute's two colours, blinking and brightness apart.
+  int PairOf(std::uint8_t attribute) const {
+    const int foreground = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    switch (screen_->colour_mode()) {
+      case ColourMode::Sixteen:
+        return background * 16 + foreground;
+      case ColourMode::Eight:
+        return background * 8 + foreground % 8;
+      case ColourMode::None:
+        return 0;
+    }
+    return 0;
+  }
+
   void DrawCell(int row, int column, const Cell& cell) {
     const int foreground = cell.attribute & 0x0F;
     const int background = (cell.attribute >> 4) & 0x07;
@@ -434,7 +497,9 @@ class CursesDisplay : public Display {
     }
     if (screen_->colour_mode() != ColourMode::None) {
       if (blinking) attributes |= A_BLINK;
-      if (pair == 0) {
+      if (pair == screen_->blank_pair()) {
+        pair = 0;  // the blank's colours, which ncurses keeps the terminal in
+      } else if (pair == 0) {
         // Black on black: nothing shows but the black; dark grey stays faintly visible.
         pair = kLightGreyOnBlack;
         if (foreground == 0) glyph = L' ';
@@ -471,6 +536,7 @@ class CursesDisplay : public Display {
   }
 
   std::shared_ptr<CursesScreen> screen_;
+  std::optional<std::uint8_t> clear_attribute_;  // the attribute of a clearing not yet shown
   const std::array<wchar_t, 256> characters_;
   ConsoleState shown_{};
   Screen drawn_{};

@@ -57,6 +57,8 @@ struct PtyOptions {
   int stderr_fd = -1;  // likewise for standard error
   // Started with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
+  // The terminal's modes when the program starts; nothing: the pseudo-terminal's defaults.
+  std::optional<termios> modes;
 };
 
 // The program running on a pseudo-terminal, its output fed into libvterm as it comes.

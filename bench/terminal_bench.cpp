@@ -1,0 +1,447 @@
+// What a user feels of the program on a terminal, measured on a pseudo-terminal through the
+// end-to-end harness: start-up time, bytes sent for the screens and for a typed character,
+// processor time while the program waits for a key, and peak memory. Each figure is the
+// median of repeated runs; the table goes to standard output, progress to standard error.
+//
+//   terminal_bench [--runs N] [--idle-seconds S] [--dump DIR]
+//
+// --dump writes the bytes the program sent for each screen of the first run into DIR, for a
+// look at what went over the wire.
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "expected_screens.h"
+#include "pty_terminal.h"
+
+namespace emecalc::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::PtyProgram;
+
+// The program's screen, at the terminal's top left.
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+// ---- The fewest bytes that draw a screen ------------------------------------------------
+
+// The pen of a cell as the terminal shows it: palette indexes (-1 default) and blinking.
+struct Pen {
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+  bool operator==(const Pen&) const = default;
+};
+
+int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// The parameters of an SGR sequence for a colour: 30-37 / 90-97 for the foreground,
+// 40-47 / 100-107 for the background, 39 / 49 for the default.
+int ColourParameterLength(int colour, bool background) {
+  if (colour < 0) return 2;                                   // 39, 49
+  if (colour < 16) return background && colour >= 8 ? 3 : 2;  // 3x 9x 4x 10x
+  return 5 + Digits(colour);                                  // 38;5;n 48;5;n
+}
+
+// ESC [ p;p;... m with only the attributes that change.
+int PenChangeBytes(const Pen& from, const Pen& to) {
+  int parameters = 0;
+  int length = 0;
+  auto add = [&](int characters) {
+    length += characters;
+    ++parameters;
+  };
+  if (from.foreground != to.foreground) add(ColourParameterLength(to.foreground, false));
+  if (from.background != to.background) add(ColourParameterLength(to.background, true));
+  if (from.blink != to.blink) add(to.blink ? 1 : 2);  // 5, 25
+  if (parameters == 0) return 0;
+  return 3 + length + (parameters - 1);
+}
+
+// A cursor motion: bytes of control sequences, and blanks written over cells that are blank
+// already (they count as text).
+struct Motion {
+  int sequence = 0;
+  int blanks = 0;
+  int bytes() const { return sequence + blanks; }
+  Motion operator+(const Motion& other) const {
+    return {sequence + other.sequence, blanks + other.blanks};
+  }
+};
+
+Motion Cheaper(const Motion& a, const Motion& b) { return b.bytes() < a.bytes() ? b : a; }
+
+// The cheapest cursor motion from (row, column) to (to_row, to_column), all from 1; column 81
+// stands for the pending wrap after the last column. Motions considered: CUP, CHA, CUF, CUD,
+// CR, LF, and blanks written over cells that are blank already, when the pen's background is
+// the cleared one. An unknown start (row 0) needs CUP.
+Motion CheapestMotion(int row, int column, int to_row, int to_column, bool blanks_allowed) {
+  const auto cup = [](int r, int c) {
+    return Motion{3 + (r > 1 ? Digits(r) : 0) + (c > 1 ? 1 + Digits(c) : 0), 0};
+  };
+  const auto cha = [](int c) { return Motion{3 + (c > 1 ? Digits(c) : 0), 0}; };
+  const auto rightward = [&](int from, int to) {  // on one row, to >= from
+    if (to == from) return Motion{};
+    const int n = to - from;
+    Motion best = Cheaper(Motion{3 + (n > 1 ? Digits(n) : 0), 0}, cha(to));  // CUF, CHA
+    if (blanks_allowed && from <= 80) best = Cheaper(best, Motion{0, n});
+    return best;
+  };
+  const auto horizontal = [&](int from, int to) {
+    if (to >= from && from <= 80) return rightward(from, to);
+    return Cheaper(Motion{1, 0} + rightward(1, to), cha(to));  // CR and onwards, CHA
+  };
+  Motion best = cup(to_row, to_column);
+  if (row == 0) return best;
+  if (to_row == row) return Cheaper(best, horizontal(column, to_column));
+  if (to_row > row) {
+    const int down = to_row - row;
+    best = Cheaper(best, Motion{1 + down, 0} + rightward(1, to_column));  // CR, LFs
+    best = Cheaper(best, Motion{3 + (down > 1 ? Digits(down) : 0), 0} +   // CUD
+                             horizontal(std::min(column, 80), to_column));
+  }
+  return best;
+}
+
+struct ScreenMinimum {
+  std::size_t text = 0;       // bytes of the characters, blanks between words included
+  std::size_t sequences = 0;  // bytes of the colour, cursor and clearing sequences
+  std::size_t total() const { return text + sequences; }
+};
+
+// The fewest bytes that draw the program's screen as the emulator now shows it, from any
+// earlier screen: hide the cursor, set the pen, clear (the terminal erases in the pen's
+// background), then each visible cell with the cheapest pen change and cursor motion before
+// it. A cell is visible when it is not a blank in the cleared background.
+ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_pen) {
+  constexpr std::string_view kHideCursor = "\x1b[?25l";
+  constexpr std::string_view kEraseDisplay = "\x1b[2J";
+  const e2e::ScreenCell corner = program.CellAt(kRows, kColumns);  // the screen's, blank
+  const Pen cleared{corner.foreground, corner.background, false};
+  ScreenMinimum minimum;
+  minimum.sequences = kHideCursor.size() + kEraseDisplay.size();
+  Pen pen = starting_pen;
+  // The clearing pen is set first; its foreground is whatever the first text needs.
+  int row = 0;
+  int column = 0;
+  bool pen_set = false;
+  for (int r = 1; r <= kRows; ++r) {
+    for (int c = 1; c <= kColumns; ++c) {
+      const e2e::ScreenCell cell = program.CellAt(r, c);
+      if (cell.text == " " && cell.background == cleared.background && !cell.reverse) continue;
+      const Pen wanted{cell.foreground, cell.background, cell.blink};
+      if (!pen_set) {
+        // One SGR before the erase sets both the cleared background and the first text's pen.
+        if (wanted.background != cleared.background)
+          minimum.sequences += static_cast<std::size_t>(PenChangeBytes(pen, cleared));
+        else
+          minimum.sequences += static_cast<std::size_t>(PenChangeBytes(pen, wanted));
+        pen = wanted.background == cleared.background ? wanted : cleared;
+        pen_set = true;
+      }
+      const Motion motion = CheapestMotion(row, column, r, c, pen.background == cleared.background);
+      minimum.sequences += static_cast<std::size_t>(motion.sequence);
+      minimum.text += static_cast<std::size_t>(motion.blanks);
+      minimum.sequences += static_cast<std::size_t>(PenChangeBytes(pen, wanted));
+      pen = wanted;
+      minimum.text += cell.text.size();
+      row = r;
+      column = c + 1;
+    }
+  }
+  return minimum;
+}
+
+// ---- Running the program ----------------------------------------------------------------
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+
+void Expect(bool holds, const std::string& what) {
+  if (!holds) Fail(what);
+}
+
+bool ShowsIntroduction(const PtyProgram& program) {
+  for (std::size_t line = 0; line < e2e::kIntroduction.size(); ++line) {
+    std::string_view text = e2e::kIntroduction[line];
+    if (text.ends_with(' ')) text.remove_suffix(1);
+    if (program.RowText(static_cast<int>(line) + 1) != text) return false;
+  }
+  for (int i = 1; i <= 9; ++i) {
+    if (program.RowText(e2e::LabelRow(i)) !=
+        e2e::Indented(e2e::kLabels[static_cast<std::size_t>(i - 1)], e2e::kLabelColumn))
+      return false;
+  }
+  return program.RowText(22) == e2e::Indented(e2e::kPausePrompt, e2e::kLabelColumn);
+}
+
+bool ShowsResults(const PtyProgram& program) {
+  for (int i = 1; i <= 9; ++i) {
+    const auto index = static_cast<std::size_t>(i - 1);
+    const std::string line =
+        std::string(e2e::kLabels[index]) + std::string(e2e::kWorkedExampleResults[index]);
+    if (program.RowText(e2e::LabelRow(i)) != e2e::Indented(line, e2e::kLabelColumn)) return false;
+  }
+  return program.RowText(22) == e2e::Indented(e2e::kPausePrompt, e2e::kLabelColumn);
+}
+
+// The processor time the process has used so far (user and system), from its CPU clock.
+std::chrono::nanoseconds ProcessorTime(pid_t pid) {
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+    Fail("cannot read the processor time of process " + std::to_string(pid));
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// The process's peak resident memory so far (VmHWM), in kB.
+long PeakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  Fail("no VmHWM for process " + std::to_string(pid));
+}
+
+void Dump(const std::optional<std::string>& folder, const std::string& name,
+          std::string_view bytes) {
+  if (!folder) return;
+  std::ofstream(*folder + "/" + name, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The figures of one run of the worked example, from start to the closing question.
+struct RunFigures {
+  double start_ms = 0;
+  double start_processor_ms = 0;  // of which the program's own processor time
+  std::size_t introduction_bytes = 0;
+  ScreenMinimum introduction_minimum;
+  std::vector<std::size_t> character_bytes;  // one for each typed character of the entries
+  std::size_t results_bytes = 0;
+  ScreenMinimum results_minimum;
+  long peak_resident_kb = 0;
+};
+
+// The worked example typed one character at a time, each echo waited for.
+RunFigures MeasureRun(const std::optional<std::string>& dump) {
+  RunFigures figures;
+  const auto started = Clock::now();
+  PtyProgram program;
+  Expect(program.WaitFor([&] { return ShowsIntroduction(program); }),
+         "the introduction screen did not appear");
+  figures.start_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  figures.start_processor_ms =
+      std::chrono::duration<double, std::milli>(ProcessorTime(program.pid())).count();
+  Expect(program.WaitUntilWaitingForKey(), "the program did not wait at the introduction");
+  figures.introduction_bytes = program.output_bytes();
+  figures.introduction_minimum = MinimalScreenBytes(program, Pen{});
+  Dump(dump, "introduction.bytes", program.output());
+
+  program.Type(" ");
+  Expect(program.WaitForText(e2e::LabelRow(1), e2e::EntryColumn(1) - 2, "? "),
+         "the entry screen did not appear");
+  Expect(program.WaitUntilWaitingForKey(), "the program did not wait in the first entry");
+  for (int i = 1; i <= 9; ++i) {
+    const std::string_view entry = e2e::kWorkedExampleEntries[static_cast<std::size_t>(i - 1)];
+    for (std::size_t k = 0; k < entry.size(); ++k) {
+      const std::size_t before = program.output_bytes();
+      program.Type(entry.substr(k, 1));
+      Expect(program.WaitForText(e2e::LabelRow(i), e2e::EntryColumn(i), entry.substr(0, k + 1)),
+             "a typed character was not echoed");
+      Expect(program.WaitUntilWaitingForKey(), "the program did not wait after a character");
+      figures.character_bytes.push_back(program.output_bytes() - before);
+      if (i == 1 && k == 0) Dump(dump, "character.bytes", program.output().substr(before));
+    }
+    const std::size_t before = program.output_bytes();
+    program.Type("\r");
+    if (i < 9) {
+      Expect(program.WaitForText(e2e::LabelRow(i + 1), e2e::kLabelColumn,
+                                 e2e::kLabels[static_cast<std::size_t>(i)]),
+             "the next entry did not appear");
+      Expect(program.WaitUntilWaitingForKey(), "the program did not wait in an entry");
+      continue;
+    }
+    Expect(program.WaitFor([&] { return ShowsResults(program); }),
+           "the results screen did not appear");
+    Expect(program.WaitUntilWaitingForKey(), "the program did not wait at the results");
+    figures.results_bytes = program.output_bytes() - before;
+    Dump(dump, "results.bytes", program.output().substr(before));
+  }
+  // The entry screen's pen: light cyan on red, as the introduction's text.
+  figures.results_minimum = MinimalScreenBytes(program, Pen{14, 1, false});
+
+  program.Type(" ");
+  Expect(program.WaitForText(12, 27, e2e::kClosingQuestion), "the closing question did not appear");
+  Expect(program.WaitUntilWaitingForKey(), "the program did not wait at the closing question");
+  figures.peak_resident_kb = PeakResidentKb(program.pid());
+  program.Type("n\r");
+  Expect(program.WaitForExit() == 0, "the program did not end normally");
+  return figures;
+}
+
+// Processor time of each of several programs while each waits idle_seconds at the
+// introduction's pause and then idle_seconds in the first line entry; in ms.
+std::vector<double> MeasureIdle(int programs, int idle_seconds) {
+  std::vector<std::unique_ptr<PtyProgram>> running;
+  for (int p = 0; p < programs; ++p) running.push_back(std::make_unique<PtyProgram>());
+  // Keeps reading what the programs send (nothing, normally) while they wait.
+  auto idle = [&] {
+    const auto until = Clock::now() + std::chrono::seconds(idle_seconds);
+    while (Clock::now() < until) {
+      for (auto& program : running)
+        program->WaitFor([] { return false; }, std::chrono::milliseconds(0));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  };
+  std::vector<std::chrono::nanoseconds> used(running.size(), std::chrono::nanoseconds(0));
+  auto measure = [&] {
+    std::vector<std::chrono::nanoseconds> before;
+    for (auto& program : running) before.push_back(ProcessorTime(program->pid()));
+    idle();
+    for (std::size_t p = 0; p < running.size(); ++p)
+      used[p] += ProcessorTime(running[p]->pid()) - before[p];
+  };
+  for (auto& program : running) {
+    Expect(program->WaitFor([&] { return ShowsIntroduction(*program); }) &&
+               program->WaitUntilWaitingForKey(),
+           "the program did not wait at the introduction");
+  }
+  measure();
+  for (auto& program : running) {
+    program->Type(" ");
+    Expect(program->WaitForText(e2e::LabelRow(1), e2e::EntryColumn(1) - 2, "? ") &&
+               program->WaitUntilWaitingForKey(),
+           "the program did not wait in the first entry");
+  }
+  measure();
+  std::vector<double> milliseconds;
+  for (auto& program : running) {
+    milliseconds.push_back(
+        std::chrono::duration<double, std::milli>(used[milliseconds.size()]).count());
+    program->Signal(SIGKILL);
+  }
+  return milliseconds;
+}
+
+template <typename T>
+double Median(std::vector<T> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  if (values.size() % 2 == 1) return static_cast<double>(values[middle]);
+  return (static_cast<double>(values[middle - 1]) + static_cast<double>(values[middle])) / 2;
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void Row(const std::string& figure, const std::string& measured, const std::string& budget,
+         bool met) {
+  std::printf("| %s | %s | %s | %s |\n", figure.c_str(), measured.c_str(), budget.c_str(),
+              met ? "met" : "MISSED");
+}
+
+void ScreenRow(const std::string& name, double bytes, double minimum_text, double minimum) {
+  const double ratio = bytes / minimum;
+  Row("bytes sent for the whole " + name + " screen",
+      Format("%.0f", bytes) + " (minimum " + Format("%.0f", minimum) + ": " +
+          Format("%.0f", minimum_text) + " of text, " + Format("%.0f", minimum - minimum_text) +
+          " of sequences; " + Format("%.2f", ratio) + " x)",
+      "<= 1.3 x minimum", ratio <= 1.3);
+}
+
+int Main(int argc, char** argv) {
+  int runs = 11;
+  int idle_seconds = 10;
+  std::optional<std::string> dump;
+  for (int a = 1; a < argc; ++a) {
+    const std::string_view argument = argv[a];
+    if (argument == "--runs" && a + 1 < argc) {
+      runs = std::atoi(argv[++a]);
+    } else if (argument == "--idle-seconds" && a + 1 < argc) {
+      idle_seconds = std::atoi(argv[++a]);
+    } else if (argument == "--dump" && a + 1 < argc) {
+      dump = argv[++a];
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs N] [--idle-seconds S] [--dump DIR]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (runs < 1 || idle_seconds < 1) return 2;
+
+  std::vector<RunFigures> all;
+  for (int run = 0; run < runs; ++run) {
+    std::fprintf(stderr, "run %d of %d\n", run + 1, runs);
+    all.push_back(MeasureRun(run == 0 ? dump : std::nullopt));
+  }
+  const int idle_programs = std::min(runs, 8);
+  std::fprintf(stderr, "waiting %d s at a pause and %d s in line entry, %d programs at once\n",
+               idle_seconds, idle_seconds, idle_programs);
+  const std::vector<double> idle_ms = MeasureIdle(idle_programs, idle_seconds);
+
+  auto median_of = [&](auto field) {
+    std::vector<double> values;
+    for (const RunFigures& figures : all) values.push_back(static_cast<double>(field(figures)));
+    return Median(values);
+  };
+  std::vector<std::size_t> characters;
+  for (const RunFigures& figures : all)
+    characters.insert(characters.end(), figures.character_bytes.begin(),
+                      figures.character_bytes.end());
+
+  const double start_ms = median_of([](const RunFigures& f) { return f.start_ms; });
+  const double processor_ms = median_of([](const RunFigures& f) { return f.start_processor_ms; });
+  Row("time from start to the full introduction screen",
+      Format("%.1f ms", start_ms) + " (processor time " + Format("%.1f ms", processor_ms) + ")",
+      "<= 15 ms", start_ms <= 15);
+  ScreenRow("introduction", median_of([](const RunFigures& f) { return f.introduction_bytes; }),
+            median_of([](const RunFigures& f) { return f.introduction_minimum.text; }),
+            median_of([](const RunFigures& f) { return f.introduction_minimum.total(); }));
+  const double character = Median(characters);
+  Row("bytes sent for one typed character of an entry",
+      Format("%.0f", character) + " (largest " +
+          Format("%.0f",
+                 static_cast<double>(*std::max_element(characters.begin(), characters.end()))) +
+          ")",
+      "<= 12", character <= 12);
+  ScreenRow("results", median_of([](const RunFigures& f) { return f.results_bytes; }),
+            median_of([](const RunFigures& f) { return f.results_minimum.text; }),
+            median_of([](const RunFigures& f) { return f.results_minimum.total(); }));
+  const double idle = Median(idle_ms);
+  Row("processor time while waiting " + std::to_string(idle_seconds) + " s at a pause and " +
+          std::to_string(idle_seconds) + " s in line entry",
+      Format("%.3f ms", idle), "<= 20 ms in all", idle <= 20);
+  const double peak_mb = median_of([](const RunFigures& f) { return f.peak_resident_kb; }) / 1024;
+  Row("peak resident memory (VmHWM)", Format("%.2f MB", peak_mb), "<= 6 MB", peak_mb <= 6);
+  return 0;
+}
+
+}  // namespace
+}  // namespace emecalc::bench
+
+int main(int argc, char** argv) {
+  try {
+    return emecalc::bench::Main(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "\nterminal_bench: %s\n", failure.what());
+    return 1;
+  }
+}
