@@ -9,6 +9,7 @@
 #include <vterm.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ namespace emecalc::e2e {
 
 // The emulator's code of function key n.
 inline VTermKey FunctionKey(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& text, std::uint32_t code_point);
 
 // The path of the program under test.
 std::string ProgramPath();

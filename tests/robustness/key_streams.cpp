@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "pty_terminal.h"
+
 namespace emecalc::robustness {
 namespace {
 
@@ -155,25 +157,6 @@ std::string BrokenEscape(Random& random) {
   }
 }
 
-void AppendUtf8(std::string& text, std::uint32_t code_point) {
-  auto put = [&text](std::uint32_t bits) { text.push_back(static_cast<char>(bits)); };
-  if (code_point < 0x80) {
-    put(code_point);
-  } else if (code_point < 0x800) {
-    put(0xC0 | (code_point >> 6));
-    put(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    put(0xE0 | (code_point >> 12));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  } else {
-    put(0xF0 | (code_point >> 18));
-    put(0x80 | ((code_point >> 12) & 0x3F));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  }
-}
-
 // A character beyond ASCII: Latin-1, box drawing and Greek (which the PC character set has),
 // the euro sign, CJK and emoji (which it has not), combining and zero-width characters; or a
 // broken encoding: a lone continuation byte, a cut-off sequence, an overlong form, an encoded
@@ -182,22 +165,23 @@ std::string Utf8Character(Random& random) {
   std::string text;
   switch (random.Below(10)) {
     case 0:
-      AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0xA0, 0xFF)));
+      e2e::AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0xA0, 0xFF)));
       break;
     case 1:
-      AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x2500, 0x25A0)));
+      e2e::AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x2500, 0x25A0)));
       break;
     case 2:
-      AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x391, 0x3C9)));
+      e2e::AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x391, 0x3C9)));
       break;
     case 3:
-      AppendUtf8(text, random.Pick<std::uint32_t>({0x20AC, 0x4E2D, 0x1F600, 0xFFFD, 0x10FFFF}));
+      e2e::AppendUtf8(text,
+                      random.Pick<std::uint32_t>({0x20AC, 0x4E2D, 0x1F600, 0xFFFD, 0x10FFFF}));
       break;
     case 4:
-      AppendUtf8(text, random.Pick<std::uint32_t>({0x301, 0x200B, 0x200D, 0xFEFF, 0x85}));
+      e2e::AppendUtf8(text, random.Pick<std::uint32_t>({0x301, 0x200B, 0x200D, 0xFEFF, 0x85}));
       break;
     case 5:
-      AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x80, 0x10FFFF)));
+      e2e::AppendUtf8(text, static_cast<std::uint32_t>(random.Between(0x80, 0x10FFFF)));
       if (text.size() == 3 && static_cast<unsigned char>(text[0]) == 0xED) text = "\xEF\xBF\xBD";
       break;
     case 6:

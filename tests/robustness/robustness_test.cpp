@@ -64,10 +64,12 @@ class TallyPrinter : public ::testing::Environment {
         tally.programs, tally.streams, tally.bytes_typed, tally.signals, tally.resizes,
         tally.terminals_closed);
     if (tally.streams == 0) return;
-    std::printf("robustness: %ld programs still ran at the end of their stream;",
-                tally.streams_left_running);
+    std::printf(
+        "robustness: %ld programs still ran when their stream was over; ended on their own "
+        "(during the stream, or at the end of redirected input):",
+        tally.streams_left_running);
     for (const auto& [status, count] : tally.stream_ends)
-      std::printf(" %ld ended with status %d;", count, status);
+      std::printf(" %ld with status %d;", count, status);
     std::printf("\n");
   }
 };
