@@ -1,5 +1,7 @@
 #include "console/keyboard.h"
 
+#include <thread>
+
 #include "console/program_end.h"
 
 namespace emecalc {
@@ -93,6 +95,22 @@ std::string AwaitKey(Console& console) {
     std::string text = KeyText(*key);
     if (!text.empty()) return text;
   }
+}
+
+bool IsInteractive(const Console& console) {
+  return console.keys.IsConsole() && console.display.IsConsole();
+}
+
+void Pause(Console& console, std::chrono::milliseconds duration) {
+  console.display.Present(console.state);
+  std::this_thread::sleep_for(duration);
+}
+
+void DiscardTypedAhead(Console& console) { console.keys.DiscardTypedAhead(); }
+
+void AwaitAnyKey(Console& console) {
+  console.display.Present(console.state);
+  console.keys.NextKey();
 }
 
 }  // namespace emecalc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -24,5 +25,18 @@ std::string PollKey(Console& console);
 // Waits, without spinning, for one key whose PollKey text is not empty and returns that text.
 // Keys typed ahead beyond it stay queued. At the end of redirected input: the normal end.
 std::string AwaitKey(Console& console);
+
+// True when both standard input and standard output are the console (neither redirected).
+bool IsInteractive(const Console& console);
+
+// Shows the screen as it stands, then waits for a fixed time; keys typed meanwhile queue up.
+void Pause(Console& console, std::chrono::milliseconds duration);
+
+// Drops every key typed ahead and not yet read.
+void DiscardTypedAhead(Console& console);
+
+// Shows the screen, then waits, without spinning, for any one key at all and drops it; the
+// end of the input ends the wait as well.
+void AwaitAnyKey(Console& console);
 
 }  // namespace emecalc

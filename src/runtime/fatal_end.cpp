@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "console/keyboard.h"
 #include "console/program_end.h"
 
 namespace emecalc {
@@ -58,19 +58,18 @@ void FatalError(Console& console, RunTimeError error, FailureLocation location) 
 }
 
 void EndOnBreak(Console& console) {
-  console.keys.DiscardTypedAhead();
+  DiscardTypedAhead(console);
   WriteReportText(console.state, kBreakMessage);
   EndProcedure(console, kExitBreak);
 }
 
 void EndProcedure(Console& console, int status) {
-  if (console.keys.IsConsole() && console.display.IsConsole()) {
+  if (IsInteractive(console)) {
     ReportNewLine(console.state);
     WriteReportText(console.state, kReturnPrompt);
-    console.display.Present(console.state);
-    std::this_thread::sleep_for(kPauseBeforeWait);
-    console.keys.DiscardTypedAhead();
-    console.keys.NextKey();  // any key, not shown; the end of the input ends the wait as well
+    Pause(console, kPauseBeforeWait);
+    DiscardTypedAhead(console);
+    AwaitAnyKey(console);  // not shown
     ReportNewLine(console.state);
   }
   EndProgram(console, status);
