@@ -118,7 +118,7 @@ std::string XtermKeySequence(Random& random) {
 // intermediates or no final byte, very long ones, string sequences (OSC, DCS), mouse and
 // focus reports, a bracketed paste.
 std::string BrokenEscape(Random& random) {
-  const std::string esc(1, kEscape);
+  std::string esc(1, kEscape);
   switch (random.Below(9)) {
     case 0:
       return esc;

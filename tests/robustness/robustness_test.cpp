@@ -423,6 +423,7 @@ TEST(ClosedTerminal, TheProgramEndsOnItsOwnAtAnyMoment) {
 void ExpectAllIdle(std::vector<std::unique_ptr<PtyProgram>>& programs, milliseconds duration,
                    std::string_view what) {
   std::vector<long> before;
+  before.reserve(programs.size());
   for (auto& program : programs) before.push_back(CpuMilliseconds(program->pid()));
   Watch(*programs.front(), duration);
   for (std::size_t n = 0; n < programs.size(); ++n) {
