@@ -197,9 +197,12 @@ void PtyProgram::OnOutput(const char* bytes, std::size_t length, void* self) {
 }
 
 void PtyProgram::Send(std::string_view bytes) {
+  // A terminal whose reader has gone stays full: give up on it after the usual patience.
+  const auto deadline = Clock::now() + kPatience;
   while (!bytes.empty() && master_fd_ >= 0) {
     ssize_t written = write(master_fd_, bytes.data(), bytes.size());
     if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (Clock::now() > deadline) return;
       Pump(std::chrono::milliseconds(1));  // let the program read, so the terminal drains
       continue;
     }
