@@ -83,12 +83,17 @@ void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
   budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
 }
 
-// Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
-void SolveSignalToNoiseRatio(LinkBudget& budget) {
+// S1, S2, S3 and S4 in turn: P, Tr, Ts and N from the station, as cases 9, 5, 4, 3 and 2 begin.
+void StoreStepsOneToFour(LinkBudget& budget) {
   StoreTransmitPowerDbw(budget);
   StoreReceiverNoiseTemperature(budget);
   StoreSystemNoiseTemperature(budget);
   StoreNoisePowerDbw(budget);
+}
+
+// Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
+void SolveSignalToNoiseRatio(LinkBudget& budget) {
+  StoreStepsOneToFour(budget);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
 }
@@ -130,40 +135,28 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
 void SolveReceiveAntennaGain(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+  StoreStepsOneToFour(budget);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
 }
 
 // Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
 void SolvePathLoss(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+  StoreStepsOneToFour(budget);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
 }
 
 // Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
 void SolveTransmitAntennaGain(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+  StoreStepsOneToFour(budget);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
 }
 
 // Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
 void SolveTransmitFeedlineLoss(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+  StoreStepsOneToFour(budget);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
 }

@@ -462,22 +462,16 @@ TEST(EditLine, TheEndOfTheInputDuringEntry) {
 
 // --- Redirected input ----------------------------------------------------------------------
 
-TEST(RedirectedEditLine, UnixLineEnds) {
-  TestConsole t(false);
-  t.keys.Later("ab\ncd\n\n");
-  EXPECT_EQ(EditLine(t.console), "ab");
-  EXPECT_EQ(EditLine(t.console), "cd");
-  EXPECT_EQ(EditLine(t.console), "");
-  ExpectInputPastEndOfFile(t);
-}
-
-TEST(RedirectedEditLine, DosLineEnds) {
-  TestConsole t(false);
-  t.keys.Later("ab\r\ncd\r\n\r\n");
-  EXPECT_EQ(EditLine(t.console), "ab");
-  EXPECT_EQ(EditLine(t.console), "cd");
-  EXPECT_EQ(EditLine(t.console), "");
-  ExpectInputPastEndOfFile(t);
+TEST(RedirectedEditLine, UnixAndDosLineEnds) {
+  for (const char* input : {"ab\ncd\n\n", "ab\r\ncd\r\n\r\n"}) {
+    SCOPED_TRACE(input[2] == '\r' ? "DOS line ends" : "Unix line ends");
+    TestConsole t(false);
+    t.keys.Later(input);
+    EXPECT_EQ(EditLine(t.console), "ab");
+    EXPECT_EQ(EditLine(t.console), "cd");
+    EXPECT_EQ(EditLine(t.console), "");
+    ExpectInputPastEndOfFile(t);
+  }
 }
 
 TEST(RedirectedEditLine, ACarriageReturnTakenByAKeyWaitStillPairsWithItsLineFeed) {
