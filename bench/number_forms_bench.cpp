@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
-#include "console/number_parse.h"
+#include "numbers/number_format.h"
+#include "numbers/number_parse.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "console/line_editor.h"
-#include "console/number_parse.h"
 #include "number_comparison.h"
+#include "numbers/number_parse.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "console/terminal.h"
 #include "dialogue/dialogue.h"
+#include "terminal/terminal.h"
 
 int main() {
   auto terminal = emecalc::OpenTerminal();

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "console/line_editor.h"
-#include "console/number_parse.h"
 #include "console/screen_output.h"
+#include "numbers/number_parse.h"
 
 namespace emecalc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/number_format.h"
+#include "numbers/number_format.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/fatal_end.h"
 #include "console/keyboard.h"
 #include "console/line_entry.h"
 #include "console/program_end.h"
 #include "console/screen_output.h"
 #include "linkbudget/solver.h"
 #include "linkbudget/station.h"
-#include "runtime/fatal_end.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.h"
-#include "console/number_parse.h"
 #include "field_generator.h"
+#include "numbers/number_format.h"
+#include "numbers/number_parse.h"
 #include "reference_format.h"
 #include "reference_parse.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/number_parse.h"
+#include "numbers/number_parse.h"
 
 namespace emecalc::checks {
 

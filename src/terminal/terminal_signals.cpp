@@ -1,4 +1,4 @@
-#include "console/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/program_end.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/number_parse.h"
+#include "numbers/number_parse.h"
 
 #include <gtest/gtest.h>
 

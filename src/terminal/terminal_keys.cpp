@@ -1,9 +1,9 @@
-#include "console/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <array>
 #include <string_view>
 
-#include "console/code_page_437.h"
+#include "terminal/code_page_437.h"
 
 namespace emecalc {
 namespace {

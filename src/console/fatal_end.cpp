@@ -1,4 +1,4 @@
-#include "runtime/fatal_end.h"
+#include "console/fatal_end.h"
 
 #include <chrono>
 #include <string>

@@ -1,4 +1,4 @@
-#include "console/transcript_display.h"
+#include "terminal/transcript_display.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
-#include "console/redirected_input.h"
+#include "terminal/redirected_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
 
-#include "console/program_end.h"
-#include "console/terminal_signals.h"
+#include "runtime/program_exit.h"
+#include "terminal/terminal_signals.h"
 
 namespace emecalc {
 namespace {

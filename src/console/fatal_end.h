@@ -1,12 +1,10 @@
 #pragma once
 
 #include "console/console.h"
+#include "runtime/program_exit.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {
-
-inline constexpr int kExitFatal = 1;
-inline constexpr int kExitBreak = 130;
 
 // Writes the one-line report below the cursor's row, then ends through EndProcedure (status 1).
 [[noreturn]] void FatalError(Console& console, RunTimeError error, FailureLocation location);

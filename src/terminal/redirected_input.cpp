@@ -1,11 +1,11 @@
-#include "console/redirected_input.h"
+#include "terminal/redirected_input.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
 
-#include "console/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 namespace emecalc {
 

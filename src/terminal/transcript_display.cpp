@@ -1,12 +1,10 @@
-#include "console/transcript_display.h"
+#include "terminal/transcript_display.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 #include <utility>
 
-#include "console/code_page_437.h"
+#include "terminal/code_page_437.h"
+#include "terminal/raw_write.h"
 
 namespace emecalc {
 namespace {
@@ -20,17 +18,6 @@ std::size_t ShownLength(const Row& row) {
   std::size_t length = row.size();
   while (length > 0 && IsBlank(row[length - 1])) --length;
   return length;
-}
-
-// Writes everything, going on after interruptions; a reader that has gone away is not an
-// error of the program.
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace

@@ -16,10 +16,6 @@ void CatchSignals(bool watch_resize);
 // Puts back the handling the signals had before CatchSignals.
 void ReleaseSignals();
 
-// Exit statuses of the ends told from outside: 128 plus the signal number.
-inline constexpr int kExitOnTerminate = 143;
-inline constexpr int kExitOnHangUp = 129;
-
 // Takes what has arrived for a key source: raises TerminationRequested once SIGTERM or SIGHUP
 // has arrived, runs on_resize after a SIGWINCH, and returns how many SIGINTs arrived.
 int TakeSignalsForKeys(const std::function<void()>& on_resize);

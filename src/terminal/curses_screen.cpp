@@ -1,0 +1,193 @@
+#include "terminal/curses_screen.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "terminal/raw_write.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminfo.h"
+
+namespace emecalc {
+namespace {
+
+constexpr int kEscapeDelayMs = 25;  // how long a lone Esc waits for the rest of a sequence
+
+// PC colour numbers 0 to 7 as the terminal numbers them (PC 1 is blue, 4 is red).
+constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal)
+    : out_(out), owns_out_(owns_out), draws_(draws) {
+  out_fd_ = fileno(out);
+  screen_ = newterm(nullptr, out, stdin);
+  if (screen_ == nullptr) return;
+  // ncurses has queued its start-up strings, among them the switch to the alternate
+  // screen: take them back, and keep the switch (and the switch back) from ever being sent.
+  std::string start = TakeQueuedOutput();
+  const std::string alternate_screen = Capability("smcup");
+  BlankCapability("smcup");
+  BlankCapability("rmcup");
+  if (draws_) {
+    if (auto at = start.find(alternate_screen);
+        !alternate_screen.empty() && at != std::string::npos)
+      start.erase(at, alternate_screen.size());
+    WriteAll(out_fd_, start);
+  }
+  // Raw keys: Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\, Ctrl-V and Ctrl-O reach the line
+  // editor. When the keys come from elsewhere, the terminal keeps its signal keys, so that
+  // Ctrl-C still breaks in (as a SIGINT).
+  if (keys_from_terminal) {
+    raw();
+  } else {
+    cbreak();
+  }
+  noecho();
+  nonl();
+  typeahead(-1);
+  set_escdelay(kEscapeDelayMs);
+  input_ = newpad(1, 1);
+  keypad(input_, TRUE);
+  nodelay(input_, TRUE);
+  if (keys_from_terminal) LearnKeys();
+  if (draws_) {
+    leaveok(stdscr, TRUE);
+    SetUpColours();
+    cursor_style_ = Capability("Ss");
+    cursor_style_reset_ = Capability("Se");
+    cursor_address_ = Capability("cup");
+  }
+}
+
+CursesScreen::~CursesScreen() { HandBack(LINES - 1, 0); }
+
+// Gives pair 0 the colours of the pair, so that a clearing of the terminal uses them and
+// text in them needs no colour changes before and after it.
+void CursesScreen::UseAsBlank(int pair) {
+  if (colour_mode_ == ColourMode::None || pair == blank_pair_) return;
+  short foreground = COLOR_BLACK;  // pair 0 itself stands for black on black
+  short background = COLOR_BLACK;
+  if (pair != 0 && pair_content(static_cast<short>(pair), &foreground, &background) == ERR) return;
+  assume_default_colors(foreground, background);
+  blank_pair_ = pair;
+}
+
+// Pair 0 back to the terminal's own colours.
+void CursesScreen::UseDefaultBlank() {
+  if (blank_pair_ == -1) return;
+  use_default_colors();
+  blank_pair_ = -1;
+}
+
+// Sets the cursor's look with the terminal's cursor-style capability.
+void CursesScreen::SendCursorStyle(int style) {
+  WriteAll(out_fd_, Expanded(tiparm(cursor_style_.c_str(), style)));
+  cursor_style_changed_ = true;
+}
+
+void CursesScreen::Bell() { beep(); }
+
+// One reading from the keyboard without waiting; a started key sequence may wait the
+// escape delay for its rest. Nothing when no key is there.
+std::optional<Reading> CursesScreen::Read() {
+  wint_t value = 0;
+  switch (wget_wch(input_, &value)) {
+    case OK:
+      return Reading{false, value};
+    case KEY_CODE_YES:
+      return Reading{true, value};
+    default:
+      return std::nullopt;
+  }
+}
+
+// The PC key of an ncurses key code; nothing for keys without one.
+std::optional<Key> CursesScreen::KeyFor(wint_t code) const {
+  auto found = keys_.find(static_cast<int>(code));
+  if (found == keys_.end()) return std::nullopt;
+  return found->second;
+}
+
+// Hands the terminal back: its modes, the keypad, a visible cursor in its own style at the
+// given place (0-based), default colours. What was drawn stays.
+void CursesScreen::HandBack(int row, int column) {
+  if (screen_ == nullptr) return;
+  if (draws_) {
+    std::string tail;
+    if (blank_pair_ != -1) {
+      // Pair 0 back to the terminal's own colours before endwin, which would otherwise
+      // paint the last row in them; the terminal is still in the blank's colours.
+      UseDefaultBlank();
+      tail = Expanded(Capability("op").c_str());
+    }
+    endwin();
+    if (!cursor_address_.empty()) tail += Expanded(tiparm(cursor_address_.c_str(), row, column));
+    if (cursor_style_changed_ && !cursor_style_reset_.empty())
+      tail += Expanded(cursor_style_reset_.c_str());
+    WriteAll(out_fd_, tail);
+  } else {
+    reset_shell_mode();
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+  if (owns_out_) std::fclose(out_);
+  ReleaseSignals();
+}
+
+// Collects what ncurses has queued for the terminal and not yet sent.
+std::string CursesScreen::TakeQueuedOutput() {
+  std::string queued;
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return queued;
+  const int saved = dup(out_fd_);
+  if (saved >= 0 && dup2(pipe_fds[1], out_fd_) >= 0) {
+    delay_output(0);  // sends the queue, adding nothing
+    dup2(saved, out_fd_);
+  }
+  if (saved >= 0) close(saved);
+  close(pipe_fds[1]);
+  char buffer[256];
+  ssize_t got = 0;
+  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+    queued.append(buffer, static_cast<std::size_t>(got));
+  close(pipe_fds[0]);
+  return queued;
+}
+
+// The terminal's key sequences, from its description, with their PC keys.
+void CursesScreen::LearnKeys() {
+  for (const NamedTerminalKey& named : TerminalKeyNames()) {
+    const std::string sequence = Capability(named.capability.c_str());
+    if (sequence.empty()) continue;
+    const int code = key_defined(sequence.c_str());
+    if (code > 0) keys_.emplace(code, named.key);
+  }
+}
+
+void CursesScreen::SetUpColours() {
+  colour_mode_ = ColourMode::None;
+  if (!has_colors() || start_color() == ERR) return;
+  use_default_colors();
+  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
+    colour_mode_ = ColourMode::Sixteen;
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+    colour_mode_ = ColourMode::Eight;
+  } else {
+    return;
+  }
+  const int foregrounds = colour_mode_ == ColourMode::Sixteen ? 16 : 8;
+  for (int background = 0; background < 8; ++background) {
+    for (int foreground = 0; foreground < foregrounds; ++foreground) {
+      const int pair = background * foregrounds + foreground;
+      if (pair == 0) continue;  // pair 0 is the terminal's own; black on black is not needed
+      const int bright = foreground >= 8 ? 8 : 0;
+      init_pair(static_cast<short>(pair),
+                static_cast<short>(kTerminalColour[foreground % 8] + bright),
+                kTerminalColour[background]);
+    }
+  }
+}
+
+}  // namespace emecalc
