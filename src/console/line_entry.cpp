@@ -4,7 +4,7 @@
 
 #include "console/line_editor.h"
 #include "console/screen_output.h"
-#include "numbers/number_parse.h"
+#include "numbers/number_field.h"
 
 namespace emecalc {
 namespace {
@@ -64,18 +64,19 @@ std::optional<std::string> TextField(std::string_view line) {
 
 float ReadNumber(Console& console, std::string_view prompt) {
   for (;;) {
-    const std::string line = TakeLine(console, prompt);
-    const std::size_t start = SkipBlanks(line, 0);
-    if (start == line.size()) return 0.0f;
-    const ParseResult number = ParseNumber(line, start);
-    if (number.status == ParseStatus::Overflow) {
-      RejectLine(console, kOverflowMessage);
-    } else if (number.status == ParseStatus::TypeMismatch) {
-      RejectLine(console, kTypeMismatchMessage);
-    } else if (SkipBlanks(line, start + number.used) == line.size()) {
-      return number.value;
-    } else {
-      RejectLine(console);
+    const FieldResult field = ReadNumberField(TakeLine(console, prompt));
+    switch (field.status) {
+      case FieldStatus::Ok:
+        return field.value;
+      case FieldStatus::Overflow:
+        RejectLine(console, kOverflowMessage);
+        break;
+      case FieldStatus::TypeMismatch:
+        RejectLine(console, kTypeMismatchMessage);
+        break;
+      case FieldStatus::NotANumber:
+        RejectLine(console);
+        break;
     }
   }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "linkbudget/station.h"
+
+namespace emecalc {
+
+// What the arguments ask the program to do.
+enum class ProgramForm {
+  Dialogue,      // no option and no argument: the interactive screens
+  Help,          // -h, --help
+  Version,       // -V, --version
+  SolveStation,  // --solve with nine values
+  SolveBatch,    // --solve with no value, or with files
+  UsageError,    // the arguments cannot be used; problem names why
+};
+
+struct CommandLine {
+  ProgramForm form = ProgramForm::Dialogue;
+  StationParameters station{};     // SolveStation: the nine values, indexed 1 to 9
+  std::vector<std::string> files;  // SolveBatch: the files in order, "-" for standard input
+  std::string problem;             // UsageError: one line naming the problem
+};
+
+// Reads the arguments with getopt_long: options up to the first operand or "--"; an argument
+// that begins with a minus sign and a digit or a point is a negative value, so it ends the
+// options too. After --solve, a first operand that reads as a number (anything but "-")
+// makes the nine-value form; otherwise the operands are files.
+CommandLine ParseCommandLine(int argc, char* argv[]);
+
+}  // namespace emecalc

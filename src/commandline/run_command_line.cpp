@@ -1,0 +1,56 @@
+#include "commandline/run_command_line.h"
+
+#include <string>
+
+#include "commandline/batch_solve.h"
+#include "commandline/buffered_output.h"
+#include "commandline/station_solve.h"
+#include "commandline/usage_text.h"
+
+namespace emecalc {
+namespace {
+
+constexpr int kSolved = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+// Standard output's text, and status 1 when it could not be written (a full disk, say).
+int Print(int out_fd, int err_fd, std::string_view text) {
+  if (WriteAll(out_fd, text)) return kSolved;
+  WriteAll(err_fd, "emecalc: write error\n");
+  return kFailed;
+}
+
+int SolveOneStation(const StationParameters& values, int out_fd, int err_fd) {
+  const StationSolution solution = SolveStation(values);
+  if (solution.failure) {
+    WriteAll(err_fd, "emecalc: " + std::string(ErrorMessage(*solution.failure)) + "\n");
+    return kFailed;
+  }
+  return Print(out_fd, err_fd,
+               PlainNumber(solution.values[static_cast<std::size_t>(solution.unknown)]) + "\n");
+}
+
+}  // namespace
+
+int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd) {
+  switch (command.form) {
+    case ProgramForm::Help:
+      return Print(out_fd, err_fd, HelpText());
+    case ProgramForm::Version:
+      return Print(out_fd, err_fd, VersionText());
+    case ProgramForm::SolveStation:
+      return SolveOneStation(command.station, out_fd, err_fd);
+    case ProgramForm::SolveBatch:
+      return SolveBatch(command.files, in_fd, out_fd, err_fd);
+    case ProgramForm::UsageError:
+    case ProgramForm::Dialogue:  // not a command-line form; the caller runs the screens
+      break;
+  }
+  WriteAll(err_fd, UsageErrorText(command.form == ProgramForm::UsageError
+                                      ? command.problem
+                                      : "the screens are not a command-line form"));
+  return kUsageError;
+}
+
+}  // namespace emecalc

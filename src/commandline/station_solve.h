@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "linkbudget/station.h"
+#include "runtime/run_time_error.h"
+
+namespace emecalc {
+
+// One station solved on its own, as the first run of the dialogue would solve it.
+struct StationSolution {
+  StationParameters values{};  // as given, the solved one replaced when the solve succeeded
+  ParameterIndex unknown = 0;  // the highest index with a negative value; 0 when there is none
+  std::optional<RunTimeError> failure;  // set when the computation could not be carried out
+};
+
+// Chooses the unknown of a fresh link budget holding the values and solves for it. With no
+// negative value nothing is solved and unknown is 0.
+StationSolution SolveStation(const StationParameters& values);
+
+// The free-format text of a value without the blank that stands for a plus sign.
+std::string PlainNumber(float value);
+
+}  // namespace emecalc

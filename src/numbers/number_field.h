@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace emecalc {
+
+// How one numeric field alone reads: converted, or why not.
+enum class FieldStatus {
+  Ok,            // the number syntax takes the field whole
+  Overflow,      // the number's magnitude is beyond the single-precision range
+  TypeMismatch,  // a type suffix (% or &) that the number does not satisfy
+  NotANumber,    // something other than blanks is left after the number
+};
+
+struct FieldResult {
+  float value = 0;  // meaningful only when status is Ok
+  FieldStatus status = FieldStatus::Ok;
+};
+
+// Reads a text that holds exactly one number, as line entry reads a line of one field: blanks
+// (space, tab, line feed) before and after it are skipped, an empty or blank field is 0, and
+// anything else left after the number makes it NotANumber. Overflow and TypeMismatch are told
+// before what follows the number is looked at. Pure: no locale, no global state.
+FieldResult ReadNumberField(std::string_view field);
+
+}  // namespace emecalc
