@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "terminal/no_color.h"
 #include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
@@ -168,7 +169,7 @@ void CursesScreen::LearnKeys() {
 
 void CursesScreen::SetUpColours() {
   colour_mode_ = ColourMode::None;
-  if (!has_colors() || start_color() == ERR) return;
+  if (MonochromeRequested() || !has_colors() || start_color() == ERR) return;
   use_default_colors();
   if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
     colour_mode_ = ColourMode::Sixteen;

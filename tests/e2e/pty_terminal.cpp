@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,13 +58,15 @@ std::vector<std::string> Environment(const std::optional<std::string>& term,
 
 // In the child: default signal handling (SIGHUP ignored if asked), nothing blocked, then the
 // program.
-[[noreturn]] void ExecProgram(std::vector<std::string> environment, bool hangup_ignored = false) {
+[[noreturn]] void ExecProgram(std::vector<std::string> environment, bool hangup_ignored = false,
+                              const std::vector<std::string>& program_arguments = {}) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGQUIT}) signal(s, SIG_DFL);
   if (hangup_ignored) signal(SIGHUP, SIG_IGN);
   std::vector<std::string> arguments = {ProgramPath()};
+  arguments.insert(arguments.end(), program_arguments.begin(), program_arguments.end());
   auto argv = PointersTo(arguments);
   auto envp = PointersTo(environment);
   execve(argv[0], argv.data(), envp.data());
@@ -417,6 +420,12 @@ int TemporaryFileWith(std::string_view bytes) {
 
 RedirectedRun RunRedirected(std::string_view input, const std::optional<std::string>& term,
                             std::chrono::milliseconds patience) {
+  return RunWithArguments({}, input, term, patience);
+}
+
+RedirectedRun RunWithArguments(const std::vector<std::string>& arguments, std::string_view input,
+                               const std::optional<std::string>& term,
+                               std::chrono::milliseconds patience) {
   const int input_fd = TemporaryFileWith(input);
   int out_pipe[2];
   int err_pipe[2];
@@ -430,7 +439,7 @@ RedirectedRun RunRedirected(std::string_view input, const std::optional<std::str
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     for (int fd = 3; fd < 256; ++fd) close(fd);
-    ExecProgram(environment);
+    ExecProgram(environment, false, arguments);
   }
   close(input_fd);
   close(out_pipe[1]);
@@ -457,8 +466,10 @@ RedirectedRun RunRedirected(std::string_view input, const std::optional<std::str
   }
   int status = 0;
   while (Clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
+    rusage usage{};
+    if (wait4(pid, &status, WNOHANG, &usage) == pid) {
       run.status = StatusOf(status);
+      run.peak_kilobytes = usage.ru_maxrss;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -157,6 +157,7 @@ struct RedirectedRun {
   std::optional<int> status;  // nothing when the program hung
   std::string out;
   std::string err;
+  long peak_kilobytes = 0;  // the program's peak resident memory (ru_maxrss)
 };
 
 // Runs the program with standard input read from a file holding the given bytes and standard
@@ -164,6 +165,12 @@ struct RedirectedRun {
 RedirectedRun RunRedirected(std::string_view input,
                             const std::optional<std::string>& term = std::nullopt,
                             std::chrono::milliseconds patience = kPatience);
+
+// The same with arguments after the program's name.
+RedirectedRun RunWithArguments(const std::vector<std::string>& arguments,
+                               std::string_view input = {},
+                               const std::optional<std::string>& term = std::nullopt,
+                               std::chrono::milliseconds patience = kPatience);
 
 // Writes bytes to a new temporary file and returns its descriptor, positioned at the start.
 int TemporaryFileWith(std::string_view bytes);

@@ -1,0 +1,163 @@
+#include "commandline/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace emecalc {
+namespace {
+
+// Parses the arguments that follow the program's name.
+CommandLine Parse(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"emecalc"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+const char* FormName(ProgramForm form) {
+  switch (form) {
+    case ProgramForm::Dialogue:
+      return "Dialogue";
+    case ProgramForm::Help:
+      return "Help";
+    case ProgramForm::Version:
+      return "Version";
+    case ProgramForm::SolveStation:
+      return "SolveStation";
+    case ProgramForm::SolveBatch:
+      return "SolveBatch";
+    case ProgramForm::UsageError:
+      return "UsageError";
+  }
+  return "?";
+}
+
+struct OptionRow {
+  std::vector<std::string> arguments;
+  ProgramForm form;
+  std::string problem;  // for UsageError
+};
+
+void PrintTo(const OptionRow& row, std::ostream* os) {
+  *os << "emecalc";
+  for (const std::string& word : row.arguments) *os << " '" << word << "'";
+}
+
+class OptionTableTest : public testing::TestWithParam<OptionRow> {};
+
+TEST_P(OptionTableTest, ChoosesTheFormOrNamesTheProblem) {
+  const OptionRow& row = GetParam();
+  const CommandLine command = Parse(row.arguments);
+  EXPECT_STREQ(FormName(command.form), FormName(row.form));
+  EXPECT_EQ(command.problem, row.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionTableTest,
+    testing::Values(
+        OptionRow{{"--help"}, ProgramForm::Help, ""}, OptionRow{{"-h"}, ProgramForm::Help, ""},
+        OptionRow{{"--he"}, ProgramForm::Help, ""},  // a long option may be shortened
+        OptionRow{{"--version"}, ProgramForm::Version, ""},
+        OptionRow{{"-V"}, ProgramForm::Version, ""},
+        OptionRow{{"-Vh"}, ProgramForm::Help, ""},  // help wins over the version
+        OptionRow{{"--"}, ProgramForm::Dialogue, ""},
+        OptionRow{{"--solve"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"-s", "-"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "stations.csv", "-"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::SolveStation,
+                  ""},
+        // A negative first value is a value, not a cluster of short options; so is one after --.
+        OptionRow{{"--solve", "-1", "1", "22", "252", "22", ".5", ".8", "50", "7.5"},
+                  ProgramForm::SolveStation,
+                  ""},
+        OptionRow{{"--solve", "--", "-.5E3", "1", "22", "252", "22", ".5", ".8", "50", "7"},
+                  ProgramForm::SolveStation,
+                  ""},
+        OptionRow{{"-x"}, ProgramForm::UsageError, "unknown option '-x'"},
+        OptionRow{{"-hx"}, ProgramForm::UsageError, "unknown option '-x'"},
+        OptionRow{{"--frobnicate=3"}, ProgramForm::UsageError, "unknown option '--frobnicate'"},
+        OptionRow{{"--help", "-q"}, ProgramForm::UsageError, "unknown option '-q'"},
+        OptionRow{{"--solve=3"}, ProgramForm::UsageError, "option '--solve' takes no argument"},
+        OptionRow{{"--version", "now"}, ProgramForm::UsageError, "unexpected argument 'now'"},
+        OptionRow{{"stations.csv"}, ProgramForm::UsageError, "unexpected argument 'stations.csv'"},
+        OptionRow{{"--", "--help"}, ProgramForm::UsageError, "unexpected argument '--help'"},
+        OptionRow{{"-1"}, ProgramForm::UsageError, "unexpected argument '-1'"},
+        // Options end at the first operand: a later --help is a file name.
+        OptionRow{{"--solve", "stations.csv", "--help"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "500", "1", "22"},
+                  ProgramForm::UsageError,
+                  "--solve needs nine values, 3 given"},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1", "7"},
+                  ProgramForm::UsageError,
+                  "--solve needs nine values, 10 given"},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "7"},
+                  ProgramForm::UsageError,
+                  "none of the nine values is negative: nothing to solve"},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
+                  ProgramForm::UsageError,
+                  "value 9 of --solve, '1E39': Overflow"},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "5.5%", "-1"},
+                  ProgramForm::UsageError,
+                  "value 8 of --solve, '5.5%': Type mismatch"},
+        OptionRow{{"--solve", "500", "1", "22x", "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "value 3 of --solve, '22x': not a number"}));
+
+struct StationRow {
+  std::vector<std::string> values;
+  StationParameters expected;
+};
+
+void PrintTo(const StationRow& row, std::ostream* os) {
+  for (const std::string& word : row.values) *os << " '" << word << "'";
+}
+
+class StationValuesTest : public testing::TestWithParam<StationRow> {};
+
+TEST_P(StationValuesTest, ReadsEachValueAsLineEntryDoes) {
+  std::vector<std::string> arguments = {"--solve"};
+  arguments.insert(arguments.end(), GetParam().values.begin(), GetParam().values.end());
+  std::vector<char*> argv;
+  std::string name = "emecalc";
+  argv.push_back(name.data());
+  for (std::string& word : arguments) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const CommandLine command = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+  for (int i = 1; i <= kParameterCount; ++i)
+    EXPECT_EQ(command.station[static_cast<std::size_t>(i)],
+              GetParam().expected[static_cast<std::size_t>(i)])
+        << "value " << i;
+}
+
+// The number forms of the entry table: exponents with E and D, hexadecimal and octal, type
+// suffixes, blanks inside a number and around it.
+INSTANTIATE_TEST_SUITE_P(
+    NumberForms, StationValuesTest,
+    testing::Values(StationRow{{"500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                               {0, 500, 1, 22, 252, 22, 0.5f, 0.8f, 50, -1}},
+                    StationRow{{"5E2", "1D0", "&H16", "252!", "&O26", " .5", ".8 ", "1 000", "- 1"},
+                               {0, 500, 1, 22, 252, 22, 0.5f, 0.8f, 1000, -1}},
+                    StationRow{{"", "1%", "22&", "252#", "22", "5.", "8E-1", "&62", "-1E0"},
+                               {0, 0, 1, 22, 252, 22, 5, 0.8f, 50, -1}}));
+
+TEST(CommandLineTest, KeepsTheFilesInOrder) {
+  const CommandLine command = Parse({"--solve", "b.csv", "-", "a.csv"});
+  ASSERT_EQ(command.form, ProgramForm::SolveBatch);
+  EXPECT_EQ(command.files, (std::vector<std::string>{"b.csv", "-", "a.csv"}));
+}
+
+TEST(CommandLineTest, ParsesAfreshEachTime) {
+  // getopt keeps its place between calls; a second parse must not start where the first ended.
+  EXPECT_EQ(Parse({"-x"}).form, ProgramForm::UsageError);
+  EXPECT_EQ(Parse({"--version"}).form, ProgramForm::Version);
+  EXPECT_EQ(Parse({"-h"}).form, ProgramForm::Help);
+}
+
+}  // namespace
+}  // namespace emecalc
