@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "reference_text.h"
+#include "support/reference_text.h"
 
 namespace emecalc {
 namespace {

@@ -1,0 +1,317 @@
+// The built program run with arguments, as a script runs it: its standard output, its
+// standard error and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expected_screens.h"
+#include "pty_terminal.h"
+#include "support/reference_text.h"
+
+namespace emecalc::e2e {
+namespace {
+
+const std::string kTryHelp = "Try 'emecalc --help' for more information.\n";
+const std::vector<std::string> kWorkedExample = {"500", "1",  "22", "252", "22",
+                                                 ".5",  ".8", "50", "-1"};
+
+std::vector<std::string> Solve(std::vector<std::string> values) {
+  values.insert(values.begin(), "--solve");
+  return values;
+}
+
+// A file of the test's own, removed at the end.
+class StationFile {
+ public:
+  explicit StationFile(const std::string& contents) {
+    const int fd = mkstemp(name_.data());
+    EXPECT_GE(fd, 0);
+    FILE* file = fdopen(fd, "w");
+    std::fwrite(contents.data(), 1, contents.size(), file);
+    std::fclose(file);
+  }
+  ~StationFile() { std::remove(name_.c_str()); }
+  StationFile(const StationFile&) = delete;
+  StationFile& operator=(const StationFile&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_ = "/tmp/emecalc-stations-XXXXXX";
+};
+
+TEST(CommandLineEndToEnd, HelpTellsTheFormsTheValuesAndTheStatuses) {
+  for (const char* option : {"--help", "-h"}) {
+    const RedirectedRun run = RunWithArguments({option});
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(run.err, "") << option;
+    for (const char* part :
+         {"Usage: emecalc", "emecalc --solve V1 ... V9", "emecalc --solve [FILE]...", "--version",
+          "transmit power (W)", "transmit feedline loss (dB)", "transmit antenna gain (dBi)",
+          "path loss (dB)", "receive antenna gain (dBi)", "receive feedline loss (dB)",
+          "receiver noise figure (dB)", "receiver bandwidth (Hz)", "signal-to-noise ratio (dB)",
+          "Exit status", "emecalc(1)"})
+      EXPECT_NE(run.out.find(part), std::string::npos) << option << " lacks " << part;
+  }
+}
+
+TEST(CommandLineEndToEnd, VersionIsTheProjectsVersion) {
+  for (const char* option : {"--version", "-V"}) {
+    const RedirectedRun run = RunWithArguments({option});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("emecalc ") + EMECALC_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+struct UsageRow {
+  std::vector<std::string> arguments;
+  std::string problem;
+};
+
+void PrintTo(const UsageRow& row, std::ostream* os) {
+  for (const std::string& word : row.arguments) *os << " '" << word << "'";
+}
+
+class UsageErrorTest : public testing::TestWithParam<UsageRow> {};
+
+TEST_P(UsageErrorTest, NamesTheProblemOnStandardErrorWithStatusTwo) {
+  const RedirectedRun run = RunWithArguments(GetParam().arguments, "500,1,22,252,22,.5,.8,50,-1\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");  // nothing else done: no screens, no solving
+  EXPECT_EQ(run.err, "emecalc: " + GetParam().problem + "\n" + kTryHelp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageErrorTest,
+    testing::Values(UsageRow{{"-q"}, "unknown option '-q'"},
+                    UsageRow{{"--colour"}, "unknown option '--colour'"},
+                    UsageRow{{"--help=all"}, "option '--help' takes no argument"},
+                    UsageRow{{"--version", "2"}, "unexpected argument '2'"},
+                    UsageRow{{"stations.csv"}, "unexpected argument 'stations.csv'"},
+                    UsageRow{{"--", "--solve"}, "unexpected argument '--solve'"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50"},
+                             "--solve needs nine values, 8 given"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "7.5"},
+                             "none of the nine values is negative: nothing to solve"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
+                             "value 9 of --solve, '1E39': Overflow"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50.5%", "-1"},
+                             "value 8 of --solve, '50.5%': Type mismatch"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1dB"},
+                             "value 9 of --solve, '-1dB': not a number"}));
+
+TEST(CommandLineEndToEnd, DoubleDashAloneStartsTheScreensAsWithoutArguments) {
+  const std::string answers = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
+  const RedirectedRun plain = RunRedirected(answers);
+  const RedirectedRun dashes = RunWithArguments({"--"}, answers);
+  EXPECT_EQ(dashes.status, 0);
+  EXPECT_EQ(dashes.out, plain.out);
+  EXPECT_NE(dashes.out.find(" 7.527573"), std::string::npos);
+}
+
+TEST(CommandLineEndToEnd, SolvesTheWorkedExample) {
+  const RedirectedRun run = RunWithArguments(Solve(kWorkedExample));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "7.527573\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLineEndToEnd, TakesTheNumberFormsOfTheEntryScreen) {
+  const RedirectedRun run = RunWithArguments(
+      Solve({"&H1F4", "1D0", "2.2E1", "252!", "&O26", " .5", "8E-1", "50%", "-1"}));
+  EXPECT_EQ(run.out, "7.527573\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+class SolvingCaseTest : public testing::TestWithParam<int> {};
+
+// The worked example with its signal-to-noise ratio known and -1 in place of parameter i: the
+// reference solver gives the value, the reference writer its text.
+TEST_P(SolvingCaseTest, PrintsTheReferenceValue) {
+  const int unknown = GetParam();
+  std::vector<std::string> values = {"500", "1", "22", "252", "22", ".5", ".8", "50", "7.527573"};
+  values[static_cast<std::size_t>(unknown - 1)] = "-1";
+  // A negative first value needs no "--" before it.
+  const RedirectedRun run = RunWithArguments(Solve(values));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, ReferenceSolvedText(WorkedExampleStation(), unknown) + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachParameter, SolvingCaseTest, testing::Range(1, 10));
+
+struct FailureRow {
+  std::vector<std::string> values;
+  std::string message;
+};
+
+void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.message; }
+
+class SolverFailureTest : public testing::TestWithParam<FailureRow> {};
+
+TEST_P(SolverFailureTest, PrintsTheReportsMessageAndNoValue) {
+  const RedirectedRun run = RunWithArguments(Solve(GetParam().values));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "emecalc: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SolverFailureTest,
+    testing::Values(
+        // The logarithm of a transmit power of zero.
+        FailureRow{{"0", "1", "22", "252", "22", ".5", ".8", "50", "-1"}, "Illegal function call"},
+        // The noise figure from a bandwidth of zero: k times 0 divides.
+        FailureRow{{"500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"}, "Division by zero"},
+        // A transmit power of 10^36.6 W is beyond single precision when stored.
+        FailureRow{{"--", "-1", "1", "22", "252", "22", ".5", ".8", "50", "366"}, "Overflow"}));
+
+TEST(BatchEndToEnd, KeepsLinesInPlaceAndGoesOnAfterAFailedStation) {
+  const StationFile stations(
+      "# station, watts\n"
+      "\n"
+      "500,1,22,252,22,.5,.8,50,-1\n"
+      "1 000, 1, 22, 252, 22, .5, .8, 50, -1\n"
+      "500 1 22 252 22 .5 .8 0 -1\n"
+      "   \n"
+      "-1 1 22 252 22 .5 .8 50 7.527573\n"
+      "500,1,22,252,22,.5,.8,50,-1");  // no line end after the last line
+  StationParameters thousand_watts = WorkedExampleStation();
+  thousand_watts[1] = 1000;
+  const RedirectedRun run = RunWithArguments({"--solve", stations.name()});
+  EXPECT_EQ(run.out,
+            "# station, watts\n"
+            "\n"
+            "500,1,22,252,22,.5,.8,50,7.527573\n" +
+                ReferenceBatchLine(thousand_watts, 9) +
+                "\n"
+                "500,1,22,252,22,.5,.8,0,\n"
+                "   \n" +
+                ReferenceBatchLine(WorkedExampleStation(), 1) +
+                "\n"
+                "500,1,22,252,22,.5,.8,50,7.527573\n");
+  EXPECT_EQ(run.err, "emecalc: " + stations.name() + ":5: Illegal function call\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(BatchEndToEnd, AllSolvedIsStatusZero) {
+  const RedirectedRun run = RunWithArguments({"--solve"}, "500 1 22 252 22 .5 .8 50 -1\n");
+  EXPECT_EQ(run.out, "500,1,22,252,22,.5,.8,50,7.527573\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(BatchEndToEnd, AFileThatDoesNotExistIsToldAndTheNextIsSolved) {
+  const RedirectedRun run = RunWithArguments({"--solve", "/nonexistent/stations.csv", "-"},
+                                             "500,1,22,252,22,.5,.8,50,-1\n");
+  EXPECT_EQ(run.err, "emecalc: /nonexistent/stations.csv: No such file or directory\n");
+  EXPECT_EQ(run.out, "500,1,22,252,22,.5,.8,50,7.527573\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+// A line of garbage between two stations: a clear error for that line, its neighbours
+// solved, and memory that does not grow with the line: 32 MB of it cost no more than 1 MB.
+TEST(BatchEndToEnd, AHugeLineOfGarbageIsOneFailedLineInBoundedMemory) {
+  long peak[2] = {0, 0};
+  const std::size_t sizes[2] = {std::size_t{1} << 20, std::size_t{32} << 20};
+  for (int i = 0; i < 2; ++i) {
+    // The test's own copy is gone before the program starts: a child's peak counts what the
+    // test held when it forked.
+    auto garbage = std::make_unique<std::string>(sizes[i], '\0');
+    std::mt19937 random(7);
+    for (char& c : *garbage) c = static_cast<char>(random() % 255 + 1);  // never a zero byte
+    for (char& c : *garbage)
+      if (c == '\n') c = ',';
+    const StationFile stations("500,1,22,252,22,.5,.8,50,-1\n" + *garbage +
+                               "\n500,1,22,252,22,.5,.8,50,-1\n");
+    garbage.reset();
+    const RedirectedRun run = RunWithArguments({"--solve", stations.name()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "500,1,22,252,22,.5,.8,50,7.527573\n,,,,,,,,\n500,1,22,252,22,.5,.8,50,7.527573\n");
+    EXPECT_EQ(run.err, "emecalc: " + stations.name() + ":2: line longer than 4096 characters\n");
+    peak[i] = run.peak_kilobytes;
+  }
+  EXPECT_GT(peak[0], 0);
+  EXPECT_LT(peak[1] - peak[0], 8 * 1024) << "peak " << peak[0] << " kB and " << peak[1] << " kB";
+}
+
+// Random stations, each typed at the entry screen of one run of the interactive program and
+// given to the batch: the results screens and the batch lines show the same nine texts.
+TEST(BatchEndToEnd, AgreesWithTheResultsScreenForRandomStations) {
+  constexpr int kStations = 300;
+  std::mt19937 random(2026);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto text = [](double value, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return std::string(buffer);
+  };
+  std::string answers = "\n";  // the key that leaves the introduction
+  std::string batch;
+  for (int s = 0; s < kStations; ++s) {
+    // A station with a positive ratio that makes it whole, so that each parameter can be
+    // solved back (a negative ratio would be taken for a second unknown).
+    std::vector<std::string> values;
+    float ratio = 0;
+    while (ratio < 1) {
+      values = {text(uniform(10, 2000), 1), text(uniform(0, 3), 2),    text(uniform(10, 40), 1),
+                text(uniform(250, 254), 2), text(uniform(10, 40), 1),  text(uniform(0, 2), 2),
+                text(uniform(0.2, 3), 2),   text(uniform(10, 3000), 0)};
+      StationParameters v{};
+      for (std::size_t i = 1; i <= 8; ++i) v[i] = std::strtof(values[i - 1].c_str(), nullptr);
+      ratio = checks::ReferenceSolve(v, 9).solved;
+    }
+    values.push_back(text(ratio, 3));
+    values[std::uniform_int_distribution<std::size_t>(0, 8)(random)] = "-1";
+    std::string line;
+    for (const std::string& value : values) {
+      answers += value + "\n";
+      line += (line.empty() ? "" : ",") + value;
+    }
+    batch += line + "\n";
+    answers += s + 1 < kStations ? "\ny\n" : "\nn\n";
+  }
+
+  const RedirectedRun screens = RunRedirected(answers, std::nullopt, std::chrono::seconds(60));
+  ASSERT_EQ(screens.status, 0) << screens.err;
+  // The results rows: a label, then the value's text with its sign position.
+  std::vector<std::string> shown;
+  std::istringstream transcript(screens.out);
+  for (std::string row; std::getline(transcript, row);) {
+    for (std::string_view label : kLabels) {
+      const std::string start = Indented(label, kLabelColumn);
+      if (row.compare(0, start.size(), start) != 0 || row.size() == start.size()) continue;
+      const char after = row[start.size()];
+      if (after == ' ' || after == '-') shown.push_back(row.substr(start.size() + (after == ' ')));
+    }
+  }
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kStations * 9));
+
+  const RedirectedRun solved = RunWithArguments({"--solve"}, batch);
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  std::istringstream lines(solved.out);
+  std::size_t at = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::string field;
+    std::istringstream fields(line);
+    while (std::getline(fields, field, ',')) {
+      ASSERT_LT(at, shown.size());
+      EXPECT_EQ(field, shown[at]) << "station " << at / 9 + 1 << ", value " << at % 9 + 1;
+      ++at;
+    }
+  }
+  EXPECT_EQ(at, shown.size());
+}
+
+}  // namespace
+}  // namespace emecalc::e2e
