@@ -370,6 +370,60 @@ TEST(TerminalEndToEnd, MonochromeTerminalShowsTheHighlightInReverse) {
   EXPECT_TRUE(CursorAt(program, 13, 1));
 }
 
+// The colour numbers of every select-graphic-rendition sequence in the output: foregrounds
+// and backgrounds of the 8, 16 and 256 colour forms (30-49, 90-107).
+std::vector<int> ColourParameters(const std::string& output) {
+  std::vector<int> colours;
+  const std::regex sgr("\x1b\\[([0-9;:]*)m");
+  for (auto match = std::sregex_iterator(output.begin(), output.end(), sgr);
+       match != std::sregex_iterator(); ++match) {
+    std::string parameters = (*match)[1];
+    std::size_t start = 0;
+    while (start <= parameters.size()) {
+      const std::size_t end = std::min(parameters.find_first_of(";:", start), parameters.size());
+      const std::string number = parameters.substr(start, end - start);
+      const int value = number.empty() ? 0 : std::stoi(number);
+      if ((value >= 30 && value <= 49) || (value >= 90 && value <= 107)) colours.push_back(value);
+      start = end + 1;
+    }
+  }
+  return colours;
+}
+
+TEST(TerminalEndToEnd, NoColorDrawsInMonochromeWithTheHighlightInReverse) {
+  PtyOptions options;
+  options.extra_environment = {"NO_COLOR=1"};
+  PtyProgram program(options);
+  EnterTheWorkedExample(program);
+  EXPECT_EQ(program.RowText(18), Indented(std::string(kLabels[8]) + " 7.527573", kLabelColumn));
+  const ScreenCell highlight = program.CellAt(18, kLabelColumn);
+  EXPECT_TRUE(highlight.reverse);
+  EXPECT_EQ(highlight.foreground, -1);
+  EXPECT_EQ(highlight.background, -1);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const ScreenCell cell = program.CellAt(row, column);
+      ASSERT_EQ(cell.foreground, -1) << "row " << row << ", column " << column;
+      ASSERT_EQ(cell.background, -1) << "row " << row << ", column " << column;
+    }
+  }
+  EXPECT_EQ(ColourParameters(program.output()), std::vector<int>{});
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+TEST(TerminalEndToEnd, AnEmptyNoColorKeepsTheColours) {
+  PtyOptions options;
+  options.extra_environment = {"NO_COLOR="};
+  PtyProgram program(options);
+  EnterTheWorkedExample(program);
+  // The highlight, yellow on cyan, blinking.
+  ExpectColours(program, 18, kLabelColumn, 14, 3, true);
+  EXPECT_NE(ColourParameters(program.output()), std::vector<int>{});
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
 TEST(TerminalEndToEnd, StartsWithTheNoticeInAnEightyByTwentyFourTerminal) {
   PtyOptions options;
   options.rows = 24;
