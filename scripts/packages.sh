@@ -29,6 +29,9 @@ TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
 # What the fuzzing and analysis stages of test.sh need: clang with libFuzzer, clang-tidy
 # (with run-clang-tidy), clang-format and cppcheck.
 ANALYSIS_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+# What the Debian package stage of test.sh needs: dpkg-shlibdeps for the package's
+# dependencies, and lintian to check the package.
+PACKAGE_PACKAGES=(dpkg-dev lintian)
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
-# end-to-end tests; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
+# end-to-end tests; the Debian package (built, checked with lintian, its program run from the
+# unpacked files); the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
 # fuzz target for a minute; clang-tidy, cppcheck and the clang-format layout check. Any finding
 # fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
 # EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+  "${ANALYSIS_PACKAGES[@]}"
 jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
@@ -21,6 +23,9 @@ locales="$PWD/$build/test/locale"
 mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
 LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+
+echo "== The Debian package: built with Debian's hardening flags, lintian, the unpacked program"
+scripts/check_package.sh "$build/package"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
 cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package emecalc_<version>_<arch>.deb in the given folder (default
+# build/package) with Debian's own compiler flags, checks it with lintian (any error fails; the
+# warnings are shown), unpacks it with dpkg-deb -x into a temporary folder and runs the packaged
+# program there: the worked example on redirected input, and --solve and --version.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folder=${1:-build/package}
+
+# The flags a Debian package is built with, all hardening included.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_TESTS=OFF -DEMECALC_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$folder" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+rm -f "$folder"/emecalc_*.deb
+(cd "$folder" && cpack -G DEB >cpack.log 2>&1) || { cat "$folder/cpack.log" >&2; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$folder/CMakeCache.txt")
+package="$folder/emecalc_${version}_$(dpkg --print-architecture).deb"
+[ -f "$package" ] || { echo "No package $package" >&2; exit 1; }
+echo "Built $package"
+
+# Every tag down to the pedantic and informational ones is shown; an error fails. The one tag
+# left is informational: binary-has-unneeded-section .comment (the compiler's name, which
+# CPack's strip keeps and Debian's own dh_strip removes). lintian warns
+# that it runs as root; that line is not about the package.
+lintian --fail-on error --pedantic --display-info "$package" 2>&1 |
+  { grep -v 'running with root privileges' || true; }
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$package" "$unpacked"
+for file in usr/bin/emecalc usr/share/man/man1/emecalc.1.gz usr/share/doc/emecalc/README.md \
+  usr/share/doc/emecalc/copyright usr/share/doc/emecalc/changelog.gz; do
+  [ -f "$unpacked/$file" ] || { echo "The package lacks $file" >&2; exit 1; }
+done
+gzip -t "$unpacked/usr/share/man/man1/emecalc.1.gz"
+program="$unpacked/usr/bin/emecalc"
+
+# The worked example typed from a file: a key for the introduction, the nine values, a key for
+# the results, and n to the closing question.
+transcript=$(printf '\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n' | "$program")
+expected_row="                   Signal to Noise Ratio (db) 7.527573"
+grep -qxF "$expected_row" <<<"$transcript" || {
+  echo "The packaged program's results screen lacks: $expected_row" >&2
+  exit 1
+}
+solved=$("$program" --solve 500 1 22 252 22 .5 .8 50 -1)
+[ "$solved" = 7.527573 ] || { echo "--solve printed '$solved', not 7.527573" >&2; exit 1; }
+shown_version=$("$program" --version)
+[ "$shown_version" = "emecalc $version" ] || { echo "--version printed '$shown_version'" >&2; exit 1; }
+echo "The packaged program solves the worked example on the screens and with --solve"
