@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing what they need) and runs them: the number forms against the
 # C library's conversions, and the program on a pseudo-terminal. Prints one table of figures
-# and budgets, and the machine they were measured on; the full outputs stay in build/bench.
+# and budgets (the batch solver against awk among them), and the machine they were measured on; the full outputs stay in build/bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -9,16 +9,18 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
   -DEMECALC_BENCHMARKS=ON >/dev/null
-cmake --build build/bench --target number_forms_bench terminal_bench -j "$(jobs_for_build)" >/dev/null
+cmake --build build/bench --target number_forms_bench terminal_bench batch_bench -j "$(jobs_for_build)" >/dev/null
 
 echo "== Number forms (Google Benchmark; about half a minute)" >&2
 build/bench/bench/number_forms_bench --benchmark_color=false >build/bench/number_forms.txt 2>&1
 echo "== The program on a pseudo-terminal (about a minute)" >&2
 build/bench/bench/terminal_bench >build/bench/terminal.txt
+echo "== The batch solver against awk on a million stations (about half a minute)" >&2
+taskset -c 0 build/bench/bench/batch_bench >build/bench/batch.txt
 
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, Linux $(uname -r)"
 echo
 echo "| figure | measured (median) | budget | |"
 echo "|---|---|---|---|"
-grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt
+grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt build/bench/batch.txt
