@@ -101,6 +101,7 @@ std::string SolveBatchLine(std::string_view line, std::string& out) {
   StationParameters values{};
   std::array<bool, kParameterCount + 1> shown{};
   std::string problem;
+  ParameterIndex last_negative = 0;  // the unknown as far as the values read tell
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     const FieldResult field = ReadNumberField(fields.text[static_cast<std::size_t>(i - 1)]);
     if (field.status != FieldStatus::Ok) {
@@ -110,15 +111,10 @@ std::string SolveBatchLine(std::string_view line, std::string& out) {
     }
     values[static_cast<std::size_t>(i)] = field.value;
     shown[static_cast<std::size_t>(i)] = true;
+    if (field.value < 0) last_negative = i;
   }
   if (!problem.empty()) {
-    // The unknown as far as the values read tell: the last negative one.
-    for (ParameterIndex i = kParameterCount; i >= 1; --i) {
-      if (shown[static_cast<std::size_t>(i)] && values[static_cast<std::size_t>(i)] < 0) {
-        shown[static_cast<std::size_t>(i)] = false;
-        break;
-      }
-    }
+    shown[static_cast<std::size_t>(last_negative)] = false;  // element 0 is never shown
     AppendColumns(out, values, shown);
     return problem;
   }

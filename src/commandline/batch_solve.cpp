@@ -13,7 +13,7 @@
 namespace emecalc {
 namespace {
 
-constexpr std::size_t kReadSize = 64 * 1024;
+constexpr std::size_t kReadSize = std::size_t{64} * 1024;
 
 // Lines of one file, read in large pieces; a line is kept only up to kLongestBatchLine.
 struct LineReader {

@@ -8,7 +8,7 @@
 namespace emecalc {
 namespace {
 
-constexpr std::size_t kWriteSize = 64 * 1024;
+constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
 
 // Writes the text whole; the errno of the failure, or 0.
 int WriteWhole(int fd, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -27,9 +28,115 @@ void DropTrailingZeros(ShownSignificand& significand) {
   }
 }
 
+// An unsigned 128-bit integer: wide enough for the exact products below.
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint64_t kSixteenDigits = 10'000'000'000'000'000ULL;  // 10^16
+constexpr std::uint64_t kFifteenDigits = kSixteenDigits / 10;        // 10^15
+
+// 10^k for k from 0 to 38.
+Wide PowerOfTen(int k) {
+  static const std::array<Wide, 39> kPowers = [] {
+    std::array<Wide, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  return kPowers[static_cast<std::size_t>(k)];
+}
+
+// The significand's 16 digits and its exponent from an integer of exactly 16 digits.
+ShownSignificand FromSixteenDigits(std::uint64_t digits, int exponent) {
+  ShownSignificand significand;
+  for (int i = 15; i >= 0; --i) {
+    significand.digits[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  significand.count = 16;
+  significand.exponent = exponent;
+  DropTrailingZeros(significand);
+  return significand;
+}
+
+// value * 10^k for value = m * 2^q, as its integer part and how the rest compares with one
+// half (-1 below, 0 equal, 1 above). Nothing when the exact product does not fit 128 bits.
+struct ScaledValue {
+  Wide whole = 0;
+  int rest_against_half = -1;
+};
+
+std::optional<ScaledValue> Scale(std::uint32_t m, int q, int k) {
+  ScaledValue scaled;
+  if (q >= 0 && k >= 0) {
+    if (q > 50 || k > 16) return std::nullopt;  // beyond 10^16 anyway
+    scaled.whole = (Wide{m} << q) * PowerOfTen(k);
+    return scaled;
+  }
+  if (q < 0 && k >= 0) {
+    const int shift = -q;
+    if (k > 31 || shift > 127) return std::nullopt;  // 2^24 * 10^31 < 2^128
+    const Wide product = Wide{m} * PowerOfTen(k);
+    scaled.whole = product >> shift;
+    const Wide rest = product - (scaled.whole << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    scaled.rest_against_half = rest < half ? -1 : rest == half ? 0 : 1;
+    return scaled;
+  }
+  if (q >= 0 && k < 0) {
+    if (k < -38 || q > 104) return std::nullopt;
+    const Wide value = Wide{m} << q;
+    const Wide divisor = PowerOfTen(-k);
+    scaled.whole = value / divisor;
+    const Wide twice_rest = (value - scaled.whole * divisor) * 2;
+    scaled.rest_against_half = twice_rest < divisor ? -1 : twice_rest == divisor ? 0 : 1;
+    return scaled;
+  }
+  return std::nullopt;  // below 2^23 and above 10^15 at once: cannot happen
+}
+
+// The 16-digit form with exact integer arithmetic, for the magnitudes where it fits in 128
+// bits (from about 10^-16 up to the largest single); nothing below them.
+std::optional<ShownSignificand> ExactSixteenDigitForm(std::uint32_t magnitude_bits) {
+  const int biased_exponent = static_cast<int>(magnitude_bits >> 23);
+  std::uint32_t m = magnitude_bits & 0x007FFFFF;
+  int q = -149;
+  if (biased_exponent != 0) {
+    m |= 0x00800000;
+    q = biased_exponent - 150;
+  }
+  // The decimal exponent of the first digit, from the binary one; corrected below.
+  const int binary_exponent = q + 31 - std::countl_zero(m);
+  int first_digit_exponent = (binary_exponent * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<ScaledValue> scaled = Scale(m, q, 15 - first_digit_exponent);
+    if (!scaled) return std::nullopt;
+    if (scaled->whole < kFifteenDigits) {
+      --first_digit_exponent;
+      continue;
+    }
+    if (scaled->whole >= kSixteenDigits) {
+      ++first_digit_exponent;
+      continue;
+    }
+    auto digits = static_cast<std::uint64_t>(scaled->whole);
+    // To nearest; an exact tie goes to the even neighbour.
+    if (scaled->rest_against_half > 0 || (scaled->rest_against_half == 0 && (digits & 1) != 0))
+      ++digits;
+    int exponent = first_digit_exponent - 15;
+    if (digits == kSixteenDigits) {
+      digits = kFifteenDigits;
+      ++exponent;
+    }
+    return FromSixteenDigits(digits, exponent);
+  }
+  return std::nullopt;
+}
+
 // The magnitude rounded to 16 significant digits, to nearest. A single-precision value is
 // exact as a double, so this is the 16-digit form of the value itself.
-ShownSignificand SixteenDigitForm(double magnitude) {
+ShownSignificand SixteenDigitForm(std::uint32_t magnitude_bits) {
+  if (std::optional<ShownSignificand> exact = ExactSixteenDigitForm(magnitude_bits)) return *exact;
+  const auto magnitude = static_cast<double>(std::bit_cast<float>(magnitude_bits));
   // Scientific form with 15 digits after the point: d.ddddddddddddddde+XX.
   std::array<char, 32> text{};
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
@@ -164,7 +271,7 @@ std::string FormatNumber(float value) {
   if (magnitude_bits >= kInfinityBits) {
     significand = NonFiniteSignificand(bits);
   } else {
-    significand = SixteenDigitForm(static_cast<double>(std::bit_cast<float>(magnitude_bits)));
+    significand = SixteenDigitForm(magnitude_bits);
     RoundAtEighthDigit(significand);
   }
 

@@ -13,6 +13,7 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {"emecalc"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
@@ -122,12 +123,7 @@ class StationValuesTest : public testing::TestWithParam<StationRow> {};
 TEST_P(StationValuesTest, ReadsEachValueAsLineEntryDoes) {
   std::vector<std::string> arguments = {"--solve"};
   arguments.insert(arguments.end(), GetParam().values.begin(), GetParam().values.end());
-  std::vector<char*> argv;
-  std::string name = "emecalc";
-  argv.push_back(name.data());
-  for (std::string& word : arguments) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const CommandLine command = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+  const CommandLine command = Parse(arguments);
   ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
   for (int i = 1; i <= kParameterCount; ++i)
     EXPECT_EQ(command.station[static_cast<std::size_t>(i)],
