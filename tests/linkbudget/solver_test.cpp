@@ -284,13 +284,16 @@ TEST(SolveUnknownTest, SolvesTheLastUnknownAgainInARunWithoutANegative) {
   EXPECT_EQ(Value(budget, 9), kRatio);
 }
 
-// The failures of the arithmetic, met through real cases.
+// The failures of the arithmetic, met through real cases, and where each is reported: the
+// solver's segment 7F76, and the failing formula's offset (S1 0160, S3 0180, S4 0190, S6 01B0,
+// case 1's V1 0260) plus the operation's number (Divide 3, Ln 4, PowerOfTen 6, StoreSingle 7).
 struct FailureRow {
   const char* what;
   ParameterIndex unknown;
   ParameterIndex changed;
   float value;
   RunTimeError expected;
+  const char* location;
 };
 
 void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
@@ -311,54 +314,42 @@ TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SolveFailureTest,
     testing::Values(
-        FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0, RunTimeError::IllegalFunctionCall},
+        FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0, RunTimeError::IllegalFunctionCall,
+                   "7F76:0164"},
         FailureRow{"-5 W, ratio unknown: ln of a negative", 9, 1, -5,
-                   RunTimeError::IllegalFunctionCall},
-        FailureRow{"-5 W, noise figure unknown", 7, 1, -5, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 9: ln 0", 9, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 5", 5, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 4", 4, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 3", 3, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 2", 2, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 1", 1, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 7: division by zero", 7, 8, 0, RunTimeError::DivisionByZero},
-        FailureRow{"0 Hz, case 6: division by zero", 6, 8, 0, RunTimeError::DivisionByZero},
+                   RunTimeError::IllegalFunctionCall, "7F76:0164"},
+        FailureRow{"-5 W, noise figure unknown", 7, 1, -5, RunTimeError::IllegalFunctionCall,
+                   "7F76:0164"},
+        FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall,
+                   "7F76:0164"},
+        FailureRow{"0 Hz, case 9: ln 0", 9, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 5", 5, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 4", 4, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 3", 3, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 2", 2, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 1", 1, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
+        FailureRow{"0 Hz, case 7: division by zero", 7, 8, 0, RunTimeError::DivisionByZero,
+                   "7F76:01B3"},
+        FailureRow{"0 Hz, case 6: division by zero", 6, 8, 0, RunTimeError::DivisionByZero,
+                   "7F76:01B3"},
         FailureRow{"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366,
-                   RunTimeError::Overflow},
+                   RunTimeError::Overflow, "7F76:0267"},
         FailureRow{"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f,
-                   RunTimeError::Overflow}));
+                   RunTimeError::Overflow, "7F76:0186"}));
 
-FailureLocation LocationOfFailure(LinkBudget budget) {
+TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
+  const FailureRow& row = GetParam();
+  LinkBudget budget = StationWith(row.unknown, -1);
+  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
   const std::optional<RunTimeFailure> failure = Solve(budget);
-  EXPECT_TRUE(failure.has_value());
-  return failure ? failure->location : FailureLocation{};
+  ASSERT_TRUE(failure.has_value()) << row.what;
+  EXPECT_EQ(FormatLocation(failure->location), row.location) << row.what;
 }
-
-std::string LocationText(LinkBudget budget) { return FormatLocation(LocationOfFailure(budget)); }
 
 LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
   LinkBudget budget = StationWith(unknown, -1);
   budget.Parameters[static_cast<std::size_t>(i)] = value;
   return budget;
-}
-
-TEST(SolveFailureTest, NamesTheFailingOperation) {
-  const std::string power_ln = LocationText(StationWith(9, 1, 0));  // S1
-  const std::string noise_ln = LocationText(StationWith(9, 8, 0));  // S4
-  const std::string division = LocationText(StationWith(7, 8, 0));  // S6
-  const std::string store = LocationText(StationWith(1, 9, 366));   // case 1, V1
-  EXPECT_NE(power_ln, noise_ln);
-  EXPECT_NE(power_ln, division);
-  EXPECT_NE(power_ln, store);
-  EXPECT_NE(noise_ln, division);
-  EXPECT_NE(noise_ln, store);
-  EXPECT_NE(division, store);
-  // The same operation, reached from other cases or other values.
-  EXPECT_EQ(LocationText(StationWith(9, 1, -5)), power_ln);
-  EXPECT_EQ(LocationText(StationWith(2, 1, 0)), power_ln);
-  EXPECT_EQ(LocationText(StationWith(3, 8, 0)), noise_ln);
-  EXPECT_EQ(LocationText(StationWith(6, 8, 0)), division);
 }
 
 // A failing case stores what it computed before the failing operation and nothing after it.
