@@ -74,7 +74,7 @@ std::optional<RunTimeFailure> Solve(LinkBudget& budget) {
     GTEST_SKIP() << "the exact values need long double with a 64-bit significand"; \
   }
 
-TEST(SolverTest, WorkedExample) {
+TEST(Solver, WorkedExample) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
@@ -86,7 +86,7 @@ TEST(SolverTest, WorkedExample) {
   EXPECT_EQ(Value(budget, 9), kRatio);
 }
 
-TEST(SolverTest, WorkedExampleRoughly) {
+TEST(Solver, WorkedExampleRoughly) {
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_NEAR(budget.TransmitPowerDbw, 27.0, 0.05);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveBackRow{2, kTxFeedline, kP, kTr, kTs, kN},
                     SolveBackRow{1, 0x1.f40002p+8f, kP, kTr, kTs, kN}));
 
-TEST(SolverTest, ComesBackExactlyOrJustAboveTheEnteredValue) {
+TEST(Solver, ComesBackExactlyOrJustAboveTheEnteredValue) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
   for (const ParameterIndex i : {2, 3, 4, 5}) {
     LinkBudget budget = StationWith(i, -1);
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                               -std::numeric_limits<float>::denorm_min(), 0, 0, 5},
                     ChooseRow{"a negative ratio meant as known", 0, 9, -3, 0, 0, 9}));
 
-TEST(SolveUnknownTest, SolvesNothingWhileNoParameterWasChosen) {
+TEST(SolveUnknown, SolvesNothingWhileNoParameterWasChosen) {
   LinkBudget budget = CompleteStation();
   budget.Parameters[9] = 99;
   ASSERT_FALSE(Solve(budget).has_value());
@@ -274,7 +274,7 @@ TEST(SolveUnknownTest, SolvesNothingWhileNoParameterWasChosen) {
   EXPECT_EQ(budget.NoisePowerDbw, kUntouched);
 }
 
-TEST(SolveUnknownTest, SolvesTheLastUnknownAgainInARunWithoutANegative) {
+TEST(SolveUnknown, SolvesTheLastUnknownAgainInARunWithoutANegative) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
@@ -353,7 +353,7 @@ LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
 }
 
 // A failing case stores what it computed before the failing operation and nothing after it.
-TEST(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
+TEST(SolveFailure, StoresNothingAfterTheFailingOperation) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
 
   LinkBudget no_power = StationWith(9, 1, 0);  // fails in S1, before any store
@@ -395,7 +395,7 @@ TEST(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
 }
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
-TEST(SolverTest, SolvesATransmitPowerJustBelowTheSingleLimit) {
+TEST(Solver, SolvesATransmitPowerJustBelowTheSingleLimit) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(1, 9, 365);
   ASSERT_FALSE(Solve(budget).has_value());

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Intermediates keep the extended range: values far outside single precision are carried
 // through a formula and only the stored result has to fit.
-TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
+TEST(CheckedArithmetic, CarriesTheExtendedRangeWithinAFormula) {
   if (!kExtendedRange) GTEST_SKIP() << "long double has no 15-bit exponent here";
   EXPECT_EQ(StoreSingle((PowerOfTen(4000) * PowerOfTen(-4000)) * 5), 5.0f);
   EXPECT_EQ(StoreSingle(PowerOfTen(4932) / PowerOfTen(4932)), 1.0f);
@@ -201,7 +201,7 @@ TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
 }
 
 // Intermediates keep a 64-bit significand: 1 + 2^-63 differs from 1 before it is stored.
-TEST(CheckedArithmeticTest, CarriesA64BitSignificandWithinAFormula) {
+TEST(CheckedArithmetic, CarriesA64BitSignificandWithinAFormula) {
   if (!kExtendedIs64BitSignificand) {
     GTEST_SKIP() << "long double has no 64-bit significand here";
   }
@@ -220,7 +220,7 @@ float LogRatio(float x, float y) {
   return StoreSingle(Ln(x) / y);
 }
 
-TEST(FailureLocationTest, NamesTheFormulaAndTheOperationThatFailed) {
+TEST(FailureLocation, NamesTheFormulaAndTheOperationThatFailed) {
   const auto at_ln = FailureOf([] { LogRatio(0, 1); });
   const auto at_division = FailureOf([] { LogRatio(10, 0); });
   const auto at_division_invalid = FailureOf([] { LogRatio(1, 0); });  // ln 1 = 0, so 0 / 0
@@ -240,7 +240,7 @@ TEST(FailureLocationTest, NamesTheFormulaAndTheOperationThatFailed) {
   EXPECT_EQ(LocationText(FailureOf([] { LogRatio(-3, 1); })), LocationText(at_ln));
 }
 
-TEST(FailureLocationTest, EndsWithTheFormulasScope) {
+TEST(FailureLocation, EndsWithTheFormulasScope) {
   {
     const FormulaSite outer(FailureLocation{0x1000, 0x0100});
     {
@@ -255,14 +255,14 @@ TEST(FailureLocationTest, EndsWithTheFormulasScope) {
 // a + b * c: both operators stand in one formula and are still told apart.
 Extended SumOfProduct(Extended a, Extended b, Extended c) { return a + b * c; }
 
-TEST(FailureLocationTest, TellsApartOperatorsWrittenTogether) {
+TEST(FailureLocation, TellsApartOperatorsWrittenTogether) {
   const auto at_product = FailureOf([] { SumOfProduct(1.0f, 0.0f, kInf); });  // 0 * inf
   const auto at_sum = FailureOf([] { SumOfProduct(kInf, -1.0f, kInf); });     // inf + -inf
   ASSERT_TRUE(at_product && at_sum);
   EXPECT_NE(LocationText(at_product), LocationText(at_sum));
 }
 
-TEST(FailureLocationTest, DiffersForEveryKindOfOperation) {
+TEST(FailureLocation, DiffersForEveryKindOfOperation) {
   const std::optional<RunTimeFailure> failures[] = {
       FailureOf([] { (void)(Extended(kInf) + -kInf); }),
       FailureOf([] { (void)(Extended(kInf) - kInf); }),
