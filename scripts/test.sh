@@ -15,12 +15,9 @@ fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
 echo "== Unit, dialogue and end-to-end tests"
 cmake -S . -B "$build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON >/dev/null
 cmake --build "$build/test" -j "$jobs"
-# A German locale (decimal comma) in a folder of the build, for the tests that show the number
-# forms do not depend on the locale.
-locales="$PWD/$build/test/locale"
-mkdir -p "$locales"
-localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
-LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+# The build makes the German locale (decimal comma) that the number tests use, and fails
+# when it cannot.
+ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
 cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
@@ -33,7 +30,7 @@ rm -rf "$reports" && mkdir -p "$reports"
 status=0
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
-  LOCPATH="$locales" ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
+  ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
   -j "$jobs" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
   cat "$reports"/*
