@@ -34,6 +34,24 @@ constexpr float kTs = 0x1.426602p+7f;    // 161.199234 K
 constexpr float kN = -0x1.7b1364p+7f;    // -189.537872 dBW
 constexpr float kRatio = 0x1.e1c3cp+2f;  // 7.52757263 dB
 
+// The four derived quantities a solve stores, compared together.
+struct Derived {
+  float p, tr, ts, n;
+  bool operator==(const Derived&) const = default;
+};
+
+void PrintTo(const Derived& d, std::ostream* os) {
+  *os << std::hexfloat << "P " << d.p << ", Tr " << d.tr << ", Ts " << d.ts << ", N " << d.n;
+}
+
+Derived DerivedOf(const LinkBudget& budget) {
+  return {budget.TransmitPowerDbw, budget.ReceiverNoiseTemperature, budget.SystemNoiseTemperature,
+          budget.NoisePowerDbw};
+}
+
+constexpr Derived kWorkedExample{kP, kTr, kTs, kN};
+constexpr Derived kNothingStored{kUntouched, kUntouched, kUntouched, kUntouched};
+
 // The station with all nine values known.
 LinkBudget CompleteStation() {
   LinkBudget budget;
@@ -79,10 +97,7 @@ TEST(Solver, WorkedExample) {
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.UnknownIndex, 9);
-  EXPECT_EQ(budget.TransmitPowerDbw, kP);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(budget.NoisePowerDbw, kN);
+  EXPECT_EQ(DerivedOf(budget), kWorkedExample);
   EXPECT_EQ(Value(budget, 9), kRatio);
 }
 
@@ -101,7 +116,7 @@ TEST(Solver, WorkedExampleRoughly) {
 struct SolveBackRow {
   ParameterIndex unknown;
   float solved;
-  float p, tr, ts, n;  // the derived quantities the case stores
+  Derived derived;  // what the case stores
 };
 
 void PrintTo(const SolveBackRow& row, std::ostream* os) { *os << "case " << row.unknown; }
@@ -115,10 +130,7 @@ TEST_P(SolveBackTest, StoresTheReferenceValues) {
   ASSERT_FALSE(Solve(budget).has_value());
   ASSERT_EQ(budget.UnknownIndex, row.unknown);
   EXPECT_EQ(Value(budget, row.unknown), row.solved);
-  EXPECT_EQ(budget.TransmitPowerDbw, row.p);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, row.tr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, row.ts);
-  EXPECT_EQ(budget.NoisePowerDbw, row.n);
+  EXPECT_EQ(DerivedOf(budget), row.derived);
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (i != row.unknown) {
       EXPECT_EQ(Value(budget, i), Value(CompleteStation(), i)) << i;
@@ -140,15 +152,13 @@ TEST_P(SolveBackTest, ComesBackWithinAFewPartsPerMillion) {
 // per million above (5.6, 3.5 and 1.6).
 INSTANTIATE_TEST_SUITE_P(
     NineCases, SolveBackTest,
-    testing::Values(SolveBackRow{9, kRatio, kP, kTr, kTs, kN},
-                    SolveBackRow{8, 0x1.90002ap+5f, kP, kTr, kTs, kN},
-                    SolveBackRow{7, 0x1.9999f8p-1f, kP, 0x1.d5415cp+5f, 0x1.426624p+7f, kN},
-                    SolveBackRow{6, 0x1.00005ep-1f, kP, kTr, 0x1.426624p+7f, kN},
-                    SolveBackRow{5, kRxGain, kP, kTr, kTs, kN},
-                    SolveBackRow{4, kPathLoss, kP, kTr, kTs, kN},
-                    SolveBackRow{3, kTxGain, kP, kTr, kTs, kN},
-                    SolveBackRow{2, kTxFeedline, kP, kTr, kTs, kN},
-                    SolveBackRow{1, 0x1.f40002p+8f, kP, kTr, kTs, kN}));
+    testing::Values(
+        SolveBackRow{9, kRatio, kWorkedExample}, SolveBackRow{8, 0x1.90002ap+5f, kWorkedExample},
+        SolveBackRow{7, 0x1.9999f8p-1f, {kP, 0x1.d5415cp+5f, 0x1.426624p+7f, kN}},
+        SolveBackRow{6, 0x1.00005ep-1f, {kP, kTr, 0x1.426624p+7f, kN}},
+        SolveBackRow{5, kRxGain, kWorkedExample}, SolveBackRow{4, kPathLoss, kWorkedExample},
+        SolveBackRow{3, kTxGain, kWorkedExample}, SolveBackRow{2, kTxFeedline, kWorkedExample},
+        SolveBackRow{1, 0x1.f40002p+8f, kWorkedExample}));
 
 TEST(Solver, ComesBackExactlyOrJustAboveTheEnteredValue) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
@@ -177,7 +187,7 @@ struct StationRow {
   StationParameters entered;
   ParameterIndex unknown;
   float solved;
-  float p, tr, ts, n;
+  Derived derived;
 };
 
 void PrintTo(const StationRow& row, std::ostream* os) { *os << row.what; }
@@ -192,10 +202,7 @@ TEST_P(ReferenceStationTest, StoresTheReferenceValues) {
   ASSERT_FALSE(Solve(budget).has_value());
   ASSERT_EQ(budget.UnknownIndex, row.unknown);
   EXPECT_EQ(Value(budget, row.unknown), row.solved);
-  EXPECT_EQ(budget.TransmitPowerDbw, row.p);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, row.tr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, row.ts);
-  EXPECT_EQ(budget.NoisePowerDbw, row.n);
+  EXPECT_EQ(DerivedOf(budget), row.derived);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,18 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {0, 150, 0, 20.8f, 252.3f, 25.2f, 1.5f, 1.0f, 50, -1},
                                9,
                                0x1.41b41p+1f,
-                               0x1.5c2cb2p+4f,
-                               0x1.2c5a7ep+6f,
-                               0x1.1db376p+8f,
-                               -0x1.761ad4p+7f},
+                               {0x1.5c2cb2p+4f, 0x1.2c5a7ep+6f, 0x1.1db376p+8f, -0x1.761ad4p+7f}},
                     StationRow{"case 7, L in Tr (0x1.ed5164p-3 with L rounded)",
                                {0, 500, 1.7f, 29.9f, 252.9f, 25.7f, 1.7f, -1, 100, 13.1f},
                                7,
                                0x1.ed517ap-3f,
-                               0x1.afd5dp+4f,
-                               0x1.089ffp+4f,
-                               0x1.becf18p+7f,
-                               -0x1.723878p+7f}));
+                               {0x1.afd5dp+4f, 0x1.089ffp+4f, 0x1.becf18p+7f, -0x1.723878p+7f}}));
 
 struct ChooseRow {
   const char* what;
@@ -268,10 +269,7 @@ TEST(SolveUnknown, SolvesNothingWhileNoParameterWasChosen) {
   LinkBudget entered = CompleteStation();
   entered.Parameters[9] = 99;
   EXPECT_EQ(budget.Parameters, entered.Parameters);
-  EXPECT_EQ(budget.TransmitPowerDbw, kUntouched);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, kUntouched);
-  EXPECT_EQ(budget.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(budget.NoisePowerDbw, kUntouched);
+  EXPECT_EQ(DerivedOf(budget), kNothingStored);
 }
 
 TEST(SolveUnknown, SolvesTheLastUnknownAgainInARunWithoutANegative) {
@@ -294,6 +292,7 @@ struct FailureRow {
   float value;
   RunTimeError expected;
   const char* location;
+  Derived stored;  // what the case stored before the failing operation, and nothing after it
 };
 
 void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
@@ -313,29 +312,95 @@ TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SolveFailureTest,
-    testing::Values(
-        FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0, RunTimeError::IllegalFunctionCall,
-                   "7F76:0164"},
-        FailureRow{"-5 W, ratio unknown: ln of a negative", 9, 1, -5,
-                   RunTimeError::IllegalFunctionCall, "7F76:0164"},
-        FailureRow{"-5 W, noise figure unknown", 7, 1, -5, RunTimeError::IllegalFunctionCall,
-                   "7F76:0164"},
-        FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall,
-                   "7F76:0164"},
-        FailureRow{"0 Hz, case 9: ln 0", 9, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 5", 5, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 4", 4, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 3", 3, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 2", 2, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 1", 1, 8, 0, RunTimeError::IllegalFunctionCall, "7F76:0194"},
-        FailureRow{"0 Hz, case 7: division by zero", 7, 8, 0, RunTimeError::DivisionByZero,
-                   "7F76:01B3"},
-        FailureRow{"0 Hz, case 6: division by zero", 6, 8, 0, RunTimeError::DivisionByZero,
-                   "7F76:01B3"},
-        FailureRow{"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366,
-                   RunTimeError::Overflow, "7F76:0267"},
-        FailureRow{"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f,
-                   RunTimeError::Overflow, "7F76:0186"}));
+    testing::Values(FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0,
+                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
+                    FailureRow{"-5 W, ratio unknown: ln of a negative", 9, 1, -5,
+                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
+                    FailureRow{"-5 W, noise figure unknown", 7, 1, -5,
+                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
+                    FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall,
+                               "7F76:0164", kNothingStored},
+                    FailureRow{"0 Hz, case 9: ln 0",
+                               9,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kP, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 5",
+                               5,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kP, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 4",
+                               4,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kP, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 3",
+                               3,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kP, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 2",
+                               2,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kP, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 1: Tr and Ts, not P",
+                               1,
+                               8,
+                               0,
+                               RunTimeError::IllegalFunctionCall,
+                               "7F76:0194",
+                               {kUntouched, kTr, kTs, kUntouched}},
+                    FailureRow{"0 Hz, case 7: division by zero after P and N",
+                               7,
+                               8,
+                               0,
+                               RunTimeError::DivisionByZero,
+                               "7F76:01B3",
+                               {kP, kUntouched, kUntouched, kN}},
+                    FailureRow{"0 Hz, case 6: division by zero before Tr",
+                               6,
+                               8,
+                               0,
+                               RunTimeError::DivisionByZero,
+                               "7F76:01B3",
+                               {kP, kUntouched, kUntouched, kN}},
+                    // P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored,
+                    // and 10^38.546 is too large for V1.
+                    FailureRow{"366 dB ratio, power unknown: V1 beyond single",
+                               1,
+                               9,
+                               366,
+                               RunTimeError::Overflow,
+                               "7F76:0267",
+                               {385.462127685546875f, kTr, kTs, kN}},
+                    FailureRow{"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows",
+                               9,
+                               6,
+                               1e5f,
+                               RunTimeError::Overflow,
+                               "7F76:0186",
+                               {kP, kTr, kUntouched, kUntouched}}));
+
+TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
+  SKIP_WITHOUT_EXTENDED_PRECISION();
+  const FailureRow& row = GetParam();
+  LinkBudget budget = StationWith(row.unknown, -1);
+  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
+  ASSERT_TRUE(Solve(budget).has_value()) << row.what;
+  EXPECT_EQ(DerivedOf(budget), row.stored) << row.what;
+}
 
 TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
   const FailureRow& row = GetParam();
@@ -350,48 +415,6 @@ LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
   LinkBudget budget = StationWith(unknown, -1);
   budget.Parameters[static_cast<std::size_t>(i)] = value;
   return budget;
-}
-
-// A failing case stores what it computed before the failing operation and nothing after it.
-TEST(SolveFailure, StoresNothingAfterTheFailingOperation) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
-
-  LinkBudget no_power = StationWith(9, 1, 0);  // fails in S1, before any store
-  ASSERT_TRUE(Solve(no_power).has_value());
-  EXPECT_EQ(no_power.TransmitPowerDbw, kUntouched);
-  EXPECT_EQ(no_power.ReceiverNoiseTemperature, kUntouched);
-  EXPECT_EQ(no_power.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(no_power.NoisePowerDbw, kUntouched);
-
-  LinkBudget no_bandwidth = StationWith(9, 8, 0);  // fails in S4, after P, Tr and Ts
-  ASSERT_TRUE(Solve(no_bandwidth).has_value());
-  EXPECT_EQ(no_bandwidth.TransmitPowerDbw, kP);
-  EXPECT_EQ(no_bandwidth.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(no_bandwidth.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(no_bandwidth.NoisePowerDbw, kUntouched);
-
-  LinkBudget case7 = StationWith(7, 8, 0);  // fails in S6, after P and N
-  ASSERT_TRUE(Solve(case7).has_value());
-  EXPECT_EQ(case7.TransmitPowerDbw, kP);
-  EXPECT_EQ(case7.NoisePowerDbw, kN);
-  EXPECT_EQ(case7.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(case7.ReceiverNoiseTemperature, kUntouched);
-
-  LinkBudget case6 = StationWith(6, 8, 0);  // fails in S6, before S2
-  ASSERT_TRUE(Solve(case6).has_value());
-  EXPECT_EQ(case6.TransmitPowerDbw, kP);
-  EXPECT_EQ(case6.NoisePowerDbw, kN);
-  EXPECT_EQ(case6.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(case6.ReceiverNoiseTemperature, kUntouched);
-
-  // 366 dB: P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored, and
-  // 10^38.546 is too large for V1.
-  LinkBudget loud = StationWith(1, 9, 366);
-  ASSERT_TRUE(Solve(loud).has_value());
-  EXPECT_EQ(loud.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(loud.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(loud.NoisePowerDbw, kN);
-  EXPECT_EQ(loud.TransmitPowerDbw, 385.462127685546875f);
 }
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
