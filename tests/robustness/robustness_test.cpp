@@ -418,10 +418,11 @@ TEST(ClosedTerminal, TheProgramEndsOnItsOwnAtAnyMoment) {
   }
 }
 
-// The processor time each program uses while all of them wait for the same while; none may use
-// more than a quarter of it.
+// The processor time each program uses while all of them wait for the same while (Scaled);
+// none may use more than a quarter of it.
 void ExpectAllIdle(std::vector<std::unique_ptr<PtyProgram>>& programs, milliseconds duration,
                    std::string_view what) {
+  duration = Scaled(duration);
   std::vector<long> before;
   before.reserve(programs.size());
   for (auto& program : programs) before.push_back(CpuMilliseconds(program->pid()));
