@@ -310,88 +310,37 @@ TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
   EXPECT_EQ(Value(budget, row.unknown), -1.0f) << row.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SolveFailureTest,
-    testing::Values(FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0,
-                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
-                    FailureRow{"-5 W, ratio unknown: ln of a negative", 9, 1, -5,
-                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
-                    FailureRow{"-5 W, noise figure unknown", 7, 1, -5,
-                               RunTimeError::IllegalFunctionCall, "7F76:0164", kNothingStored},
-                    FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall,
-                               "7F76:0164", kNothingStored},
-                    FailureRow{"0 Hz, case 9: ln 0",
-                               9,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kP, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 5",
-                               5,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kP, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 4",
-                               4,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kP, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 3",
-                               3,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kP, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 2",
-                               2,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kP, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 1: Tr and Ts, not P",
-                               1,
-                               8,
-                               0,
-                               RunTimeError::IllegalFunctionCall,
-                               "7F76:0194",
-                               {kUntouched, kTr, kTs, kUntouched}},
-                    FailureRow{"0 Hz, case 7: division by zero after P and N",
-                               7,
-                               8,
-                               0,
-                               RunTimeError::DivisionByZero,
-                               "7F76:01B3",
-                               {kP, kUntouched, kUntouched, kN}},
-                    FailureRow{"0 Hz, case 6: division by zero before Tr",
-                               6,
-                               8,
-                               0,
-                               RunTimeError::DivisionByZero,
-                               "7F76:01B3",
-                               {kP, kUntouched, kUntouched, kN}},
-                    // P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored,
-                    // and 10^38.546 is too large for V1.
-                    FailureRow{"366 dB ratio, power unknown: V1 beyond single",
-                               1,
-                               9,
-                               366,
-                               RunTimeError::Overflow,
-                               "7F76:0267",
-                               {385.462127685546875f, kTr, kTs, kN}},
-                    FailureRow{"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows",
-                               9,
-                               6,
-                               1e5f,
-                               RunTimeError::Overflow,
-                               "7F76:0186",
-                               {kP, kTr, kUntouched, kUntouched}}));
+using enum RunTimeError;
+
+// What the failing cases below store before their failing operation.
+constexpr Derived kBeforeS4{kP, kTr, kTs, kUntouched};                 // S1 to S3
+constexpr Derived kCaseOneBeforeS4{kUntouched, kTr, kTs, kUntouched};  // S2 and S3
+constexpr Derived kBeforeS6{kP, kUntouched, kUntouched, kN};           // S1 and S5
+constexpr Derived kBeforeS3{kP, kTr, kUntouched, kUntouched};          // S1 and S2
+// P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored, and 10^38.546
+// is too large for V1.
+constexpr Derived kBeforeV1{385.462127685546875f, kTr, kTs, kN};
+
+const FailureRow kFailures[] = {
+    {"0 W, ratio unknown: ln 0", 9, 1, 0, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"-5 W, ratio unknown: ln of a negative", 9, 1, -5, IllegalFunctionCall, "7F76:0164",
+     kNothingStored},
+    {"-5 W, noise figure unknown", 7, 1, -5, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"0 W, path loss unknown", 4, 1, 0, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"0 Hz, case 9: ln 0", 9, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 5", 5, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 4", 4, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 3", 3, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 2", 2, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 1", 1, 8, 0, IllegalFunctionCall, "7F76:0194", kCaseOneBeforeS4},
+    {"0 Hz, case 7: division by zero", 7, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
+    {"0 Hz, case 6: division by zero", 6, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
+    {"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366, Overflow, "7F76:0267", kBeforeV1},
+    {"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f, Overflow, "7F76:0186",
+     kBeforeS3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SolveFailureTest, testing::ValuesIn(kFailures));
 
 TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
