@@ -22,16 +22,17 @@
 
 namespace emecalc {
 
-// The operations, as they are told apart in a failure's location.
+// The operations, numbered as a failure's location tells them apart: the number is added to the
+// offset of the formula, so it is part of what a report shows and stays fixed.
 enum class Operation : unsigned {
-  Add,
-  Subtract,
-  Multiply,
-  Divide,
-  Ln,
-  Exp,
-  PowerOfTen,
-  StoreSingle,
+  Add = 0,
+  Subtract = 1,
+  Multiply = 2,
+  Divide = 3,
+  Ln = 4,
+  Exp = 5,
+  PowerOfTen = 6,
+  StoreSingle = 7,
 };
 
 // The code address of a failing operation: the offset of the formula being computed plus the
