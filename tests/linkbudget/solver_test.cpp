@@ -297,12 +297,18 @@ struct FailureRow {
 
 void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
 
+// The complete station with -1 for the unknown and `value` entered for parameter i.
+LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
+  LinkBudget budget = StationWith(unknown, -1);
+  budget.Parameters[static_cast<std::size_t>(i)] = value;
+  return budget;
+}
+
 class SolveFailureTest : public testing::TestWithParam<FailureRow> {};
 
 TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
   const FailureRow& row = GetParam();
-  LinkBudget budget = StationWith(row.unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   const std::optional<RunTimeFailure> failure = Solve(budget);
   ASSERT_TRUE(failure.has_value()) << row.what;
   EXPECT_EQ(failure->error, row.expected) << row.what;
@@ -345,25 +351,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, SolveFailureTest, testing::ValuesIn(kFailures));
 TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
   SKIP_WITHOUT_EXTENDED_PRECISION();
   const FailureRow& row = GetParam();
-  LinkBudget budget = StationWith(row.unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   ASSERT_TRUE(Solve(budget).has_value()) << row.what;
   EXPECT_EQ(DerivedOf(budget), row.stored) << row.what;
 }
 
 TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
   const FailureRow& row = GetParam();
-  LinkBudget budget = StationWith(row.unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   const std::optional<RunTimeFailure> failure = Solve(budget);
   ASSERT_TRUE(failure.has_value()) << row.what;
   EXPECT_EQ(FormatLocation(failure->location), row.location) << row.what;
-}
-
-LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
-  LinkBudget budget = StationWith(unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(i)] = value;
-  return budget;
 }
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
