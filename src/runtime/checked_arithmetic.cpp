@@ -20,8 +20,11 @@ constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
 // The location of the formula being computed; segment 0 and offset 0 outside any.
 FailureLocation current_formula{};
 
+// Raises the failure at the code address of the operation: the offset of the formula being
+// computed plus the operation's number, in the formula's segment.
 [[noreturn]] void Fail(RunTimeError error, Operation operation) {
-  throw RunTimeFailure{error, LocationOf(operation)};
+  const auto offset = current_formula.offset + static_cast<unsigned>(operation);
+  throw RunTimeFailure{error, {current_formula.segment, static_cast<std::uint16_t>(offset)}};
 }
 
 // Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
@@ -43,13 +46,6 @@ bool ScalesToZero(long double y, Operation operation) {
 }
 
 }  // namespace
-
-FailureLocation LocationOf(Operation operation) {
-  return FailureLocation{
-      current_formula.segment,
-      static_cast<std::uint16_t>(current_formula.offset + static_cast<unsigned>(operation)),
-  };
-}
 
 FormulaSite::FormulaSite(FailureLocation formula) : outer_(current_formula) {
   current_formula = formula;

@@ -35,14 +35,12 @@ enum class Operation : unsigned {
   StoreSingle = 7,
 };
 
-// The code address of a failing operation: the offset of the formula being computed plus the
-// operation's number, in the formula's segment; outside any formula, segment 0 and the number.
-FailureLocation LocationOf(Operation operation);
-
-// Names the formula a failing operation belongs to, from its construction to its end; the
-// location is a fixed number the program gives each formula, so a report names the same place
-// whatever compiler builds the program and wherever the formula stands in the source. The
-// program has one thread; a site opened inside another replaces it until it ends.
+// Names the formula a failing operation belongs to, from its construction to its end. A failure
+// is reported at the formula's segment, and at its offset plus the operation's number (outside
+// any formula: segment 0 and the number). The location is a fixed number the program gives each
+// formula, so a report names the same place whatever compiler builds the program and wherever
+// the formula stands in the source. The program has one thread; a site opened inside another
+// replaces it until it ends.
 class FormulaSite {
  public:
   explicit FormulaSite(FailureLocation formula);
