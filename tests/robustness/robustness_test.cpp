@@ -6,7 +6,7 @@
 //
 // Every run is reproducible from its seed (the timing of the program is not, which is the
 // point of the random moments). robustness_test runs one round of each check in a few
-// seconds; robustness_exhaustive, built with more EMECALC_ROBUSTNESS_ROUNDS, runs many.
+// seconds; robustness_exhaustive_test, built with more EMECALC_ROBUSTNESS_ROUNDS, runs many.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
