@@ -9,6 +9,7 @@
 
 #include "commandline/batch_line.h"
 #include "commandline/buffered_output.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 namespace {
@@ -122,25 +123,25 @@ int SolveBatch(const std::vector<std::string>& files, int in_fd, int out_fd, int
   BufferedOutput output;
   output.fd = out_fd;
   const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
-  int status = 0;
+  int status = kExitNormal;
   for (const std::string& name : names) {
     if (output.error != 0) break;
     if (name == "-") {
-      if (!SolveFile(in_fd, "standard input", output, err_fd)) status = 1;
+      if (!SolveFile(in_fd, "standard input", output, err_fd)) status = kExitNotAllSolved;
       continue;
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       Report(output, err_fd, name + ": " + std::strerror(errno));
-      status = 1;
+      status = kExitNotAllSolved;
       continue;
     }
-    if (!SolveFile(fd, name, output, err_fd)) status = 1;
+    if (!SolveFile(fd, name, output, err_fd)) status = kExitNotAllSolved;
     ::close(fd);
   }
   if (!Flush(output)) {
     WriteAll(err_fd, std::string("emecalc: write error: ") + std::strerror(output.error) + "\n");
-    status = 1;
+    status = kExitNotAllSolved;
   }
   return status;
 }

@@ -6,26 +6,23 @@
 #include "commandline/buffered_output.h"
 #include "commandline/station_solve.h"
 #include "commandline/usage_text.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 namespace {
 
-constexpr int kSolved = 0;
-constexpr int kFailed = 1;
-constexpr int kUsageError = 2;
-
 // Standard output's text, and status 1 when it could not be written (a full disk, say).
 int Print(int out_fd, int err_fd, std::string_view text) {
-  if (WriteAll(out_fd, text)) return kSolved;
+  if (WriteAll(out_fd, text)) return kExitNormal;
   WriteAll(err_fd, "emecalc: write error\n");
-  return kFailed;
+  return kExitNotAllSolved;
 }
 
 int SolveOneStation(const StationParameters& values, int out_fd, int err_fd) {
   const StationSolution solution = SolveStation(values);
   if (solution.failure) {
     WriteAll(err_fd, "emecalc: " + std::string(ErrorMessage(*solution.failure)) + "\n");
-    return kFailed;
+    return kExitNotAllSolved;
   }
   return Print(out_fd, err_fd,
                PlainNumber(solution.values[static_cast<std::size_t>(solution.unknown)]) + "\n");
@@ -50,7 +47,7 @@ int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd
   WriteAll(err_fd, UsageErrorText(command.form == ProgramForm::UsageError
                                       ? command.problem
                                       : "the screens are not a command-line form"));
-  return kUsageError;
+  return kExitUsage;
 }
 
 }  // namespace emecalc
