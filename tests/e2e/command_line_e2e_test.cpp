@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -218,20 +217,26 @@ TEST(BatchEndToEnd, AFileThatDoesNotExistIsToldAndTheNextIsSolved) {
 
 // A line of garbage between two stations: a clear error for that line, its neighbours
 // solved, and memory that does not grow with the line: 32 MB of it cost no more than 1 MB.
+// The garbage goes to the file in small pieces: a child's peak memory counts what the test
+// process held when it forked.
 TEST(BatchEndToEnd, AHugeLineOfGarbageIsOneFailedLineInBoundedMemory) {
   long peak[2] = {0, 0};
   const std::size_t sizes[2] = {std::size_t{1} << 20, std::size_t{32} << 20};
   for (int i = 0; i < 2; ++i) {
-    // The test's own copy is gone before the program starts: a child's peak counts what the
-    // test held when it forked.
-    auto garbage = std::make_unique<std::string>(sizes[i], '\0');
+    const StationFile stations("500,1,22,252,22,.5,.8,50,-1\n");
+    FILE* file = std::fopen(stations.name().c_str(), "a");
+    ASSERT_NE(file, nullptr);
     std::mt19937 random(7);
-    for (char& c : *garbage) c = static_cast<char>(random() % 255 + 1);  // never a zero byte
-    for (char& c : *garbage)
-      if (c == '\n') c = ',';
-    const StationFile stations("500,1,22,252,22,.5,.8,50,-1\n" + *garbage +
-                               "\n500,1,22,252,22,.5,.8,50,-1\n");
-    garbage.reset();
+    std::string piece(4096, ' ');
+    for (std::size_t written = 0; written < sizes[i]; written += piece.size()) {
+      for (char& c : piece) {
+        c = static_cast<char>(random() % 255 + 1);  // never a zero byte
+        if (c == '\n') c = ',';                     // nor a line end
+      }
+      std::fwrite(piece.data(), 1, piece.size(), file);
+    }
+    std::fputs("\n500,1,22,252,22,.5,.8,50,-1\n", file);
+    std::fclose(file);
     const RedirectedRun run = RunWithArguments({"--solve", stations.name()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
