@@ -14,6 +14,9 @@ struct Key {
 // Ctrl-Break arrives as code 0 with scan code 0.
 inline constexpr Key kCtrlBreak{0, 0};
 
+// A key of this character code never reaches the program: it is dropped wherever it arrives.
+inline constexpr std::uint8_t kDroppedCode = 253;
+
 // Builders for tests and for the terminal's key decoding.
 constexpr Key CharacterKey(std::uint8_t code) { return Key{code, 0}; }
 constexpr Key ExtendedKey(std::uint8_t scan) { return Key{0, scan}; }
