@@ -15,29 +15,6 @@ constexpr FailureLocation kLineEntryLocation{0x0F3C, 0x2D4E};
 
 constexpr std::size_t kTabStop = 8;
 
-namespace code {
-constexpr std::uint8_t kCtrlB = 2;  // word left
-constexpr std::uint8_t kCtrlC = 3;  // break
-constexpr std::uint8_t kCtrlE = 5;  // erase to the end
-constexpr std::uint8_t kCtrlF = 6;  // word right
-constexpr std::uint8_t kCtrlG = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlJ = 10;
-constexpr std::uint8_t kCtrlK = 11;  // home
-constexpr std::uint8_t kCtrlL = 12;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kCtrlN = 14;  // end
-constexpr std::uint8_t kCtrlR = 18;  // insert mode
-constexpr std::uint8_t kCtrlT = 20;  // key label line
-constexpr std::uint8_t kCtrlU = 21;  // erase the line
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kCtrlBackslash = 28;  // right
-constexpr std::uint8_t kCtrlBracket = 29;    // left
-constexpr std::uint8_t kCtrlCaret = 30;
-constexpr std::uint8_t kCtrlUnderscore = 31;
-}  // namespace code
-
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }

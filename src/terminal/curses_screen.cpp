@@ -1,13 +1,12 @@
 #include "terminal/curses_screen.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "terminal/crash_rescue.h"
+#include "terminal/output_capture.h"
 #include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
@@ -27,12 +26,6 @@ constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  
 bool IsWriteError(int error) {
   return error == EIO || error == ENOSPC || error == EPIPE || error == ENXIO || error == EFBIG ||
          error == EDQUOT || error == EBADF;
-}
-
-// Marks a descriptor close-on-exec; false when that fails.
-bool CloseOnExec(int fd) {
-  const int flags = fcntl(fd, F_GETFD);
-  return flags != -1 && fcntl(fd, F_SETFD, flags | FD_CLOEXEC) != -1;
 }
 
 }  // namespace
@@ -193,46 +186,9 @@ void CursesScreen::FailedToWrite(int error) {
   EndOnWriteFailure(FailedOutput::Terminal, error);
 }
 
-// Collects what ncurses has queued for the terminal and not yet sent: the output descriptor
-// points into a pipe while ncurses sends its queue, and a thread of its own reads the pipe at
-// the same time, so that no amount of output can fill it. Nothing when a step fails.
+// Collects what ncurses has queued for the terminal and not yet sent.
 std::optional<std::string> CursesScreen::TakeQueuedOutput() {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) return std::nullopt;
-  std::string queued;
-  bool read_failed = !CloseOnExec(pipe_fds[0]) || !CloseOnExec(pipe_fds[1]);
-  std::thread reader([&queued, &read_failed, from = pipe_fds[0]] {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = read(from, buffer, sizeof buffer);
-      if (got > 0) {
-        queued.append(buffer, static_cast<std::size_t>(got));
-      } else if (got < 0 && errno == EINTR) {
-        continue;
-      } else {
-        if (got < 0) read_failed = true;
-        return;
-      }
-    }
-  });
-  bool sent = false;
-  bool restored = true;
-  const int saved = dup(out_fd_);
-  if (saved >= 0) {
-    if (dup2(pipe_fds[1], out_fd_) >= 0) {
-      delay_output(0);  // sends the queue, adding nothing
-      sent = true;
-      restored = dup2(saved, out_fd_) >= 0;
-    }
-    close(saved);
-  }
-  close(pipe_fds[1]);
-  // Still pointing into the pipe, the output would keep the reader waiting for ever.
-  if (!restored) close(out_fd_);
-  reader.join();
-  close(pipe_fds[0]);
-  if (!sent || !restored || read_failed) return std::nullopt;
-  return queued;
+  return CaptureOutput(out_fd_, [] { delay_output(0); });  // sends the queue, adding nothing
 }
 
 // The terminal's key sequences, from its description, with their PC keys.

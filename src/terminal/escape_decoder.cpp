@@ -5,7 +5,7 @@
 namespace emecalc {
 namespace {
 
-constexpr char32_t kEscape = 27;
+constexpr char32_t kEscape = code::kEscape;
 
 bool IsCharacter(const Reading& reading, char32_t character) {
   return !reading.is_key && reading.value == character;
@@ -58,7 +58,7 @@ void EscapeThenCharacter(Decoding& d, const Reading& escape, const Reading& next
     d.Push(*alt);
     return;
   }
-  d.Push(CharacterKey(27));
+  d.Push(CharacterKey(code::kEscape));
   d.GiveBack(next);
 }
 
@@ -92,12 +92,12 @@ void DecodeAfterEscapeO(Decoding& d, const Reading& escape, const Reading& lette
 void DecodeAfterEscape(Decoding& d, Reading escape) {
   std::optional<Reading> next = d.Next();
   while (next && IsCharacter(*next, kEscape)) {
-    d.Push(CharacterKey(27));
+    d.Push(CharacterKey(code::kEscape));
     escape = *next;
     next = d.Next();
   }
   if (!next) {
-    d.Push(CharacterKey(27));
+    d.Push(CharacterKey(code::kEscape));
     return;
   }
   if (next->is_key) {
@@ -107,7 +107,7 @@ void DecodeAfterEscape(Decoding& d, Reading escape) {
         return;
       }
     }
-    d.Push(CharacterKey(27));  // the key has no Alt form: Esc, then the key itself
+    d.Push(CharacterKey(code::kEscape));  // the key has no Alt form: Esc, then the key itself
     d.GiveBack(*next);
     return;
   }

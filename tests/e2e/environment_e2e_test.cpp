@@ -85,6 +85,17 @@ TEST(Environments, StandardInputClosedGivesTheTranscriptOfAnEmptyInput) {
   EXPECT_NE(run.out.find(std::string(kPausePrompt)), std::string::npos);
 }
 
+TEST(Environments, StandardErrorClosedChangesNothingElse) {
+  const RedirectedRun usual = RunRedirected(Redirection(kWorkedExample, OutputTo::Pipe));
+  RedirectedSetup setup = Redirection(kWorkedExample, OutputTo::Pipe);
+  setup.stderr_closed = true;
+  const RedirectedRun run = RunRedirected(setup);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(usual.status, 0);
+  EXPECT_EQ(run.out, usual.out);
+  EXPECT_LT(run.took, kPromptly);
+}
+
 // The terminal exactly as before: `stty -a`, a visible cursor, normal cursor keys, the pen at
 // its default colours.
 void ExpectTerminalAsFound(PtyProgram& program) {
@@ -128,6 +139,20 @@ TEST(Environments, StandardInputClosedWithTheScreenOnATerminal) {
   EXPECT_EQ(program.RowText(22), Indented(kPausePrompt, kLabelColumn));  // the introduction
   EXPECT_EQ(err.Text(), "");
   ExpectTerminalAsFound(program);
+}
+
+TEST(Environments, ATerminalThatCannotBeWrittenEndsTheProgramAtOnce) {
+  ErrorPipe err;
+  PtyOptions options;
+  options.stdout_read_only = true;
+  options.stderr_fd = err.fds[1];
+  options.record_stty = true;
+  const auto started = Clock::now();
+  PtyProgram program(options);
+  EXPECT_EQ(program.WaitForExit(), 1);
+  EXPECT_LT(Clock::now() - started, kPromptly);
+  EXPECT_EQ(err.Text(), "emecalc: cannot write to the terminal: Bad file descriptor\n");
+  EXPECT_EQ(program.SttyAll(), program.stty_at_start());
 }
 
 TEST(Environments, CrashesHandTheTerminalBack) {

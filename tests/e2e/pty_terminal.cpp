@@ -148,6 +148,13 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
     if (options.stdin_fd >= 0) dup2(options.stdin_fd, 0);
     if (options.stdout_fd >= 0) dup2(options.stdout_fd, 1);
     if (options.stderr_fd >= 0) dup2(options.stderr_fd, 2);
+    if (options.stdout_read_only) {
+      const char* name = ttyname(slave_fd_);
+      const int read_only = name != nullptr ? open(name, O_RDONLY) : -1;
+      if (read_only < 0) _exit(126);
+      dup2(read_only, 1);
+      close(read_only);
+    }
     for (int fd = 3; fd < 256; ++fd) close(fd);
     if (options.stdin_closed) close(0);
     ExecProgram(environment, options.hangup_ignored, options.program);
@@ -484,6 +491,7 @@ RedirectedRun RunRedirected(const RedirectedSetup& setup) {
     for (int fd = 3; fd < 256; ++fd) close(fd);
     if (!setup.input) close(0);
     if (setup.output == OutputTo::Closed) close(1);
+    if (setup.stderr_closed) close(2);
     ExecProgram(environment);
   }
   if (output_piped) close(out_pipe[1]);
@@ -491,8 +499,12 @@ RedirectedRun RunRedirected(const RedirectedSetup& setup) {
 
   RedirectedRun run;
   const auto deadline = Clock::now() + setup.patience;
+  if (setup.stderr_closed) {
+    close(err_pipe[0]);
+    err_pipe[0] = -1;
+  }
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_pipes = output_piped && !reader_gone ? 2 : 1;
+  int open_pipes = (output_piped && !reader_gone ? 1 : 0) + (setup.stderr_closed ? 0 : 1);
   while (open_pipes > 0 && Clock::now() < deadline) {
     if (poll(fds, 2, 50) <= 0) continue;
     for (int i = 0; i < 2; ++i) {

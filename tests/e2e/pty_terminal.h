@@ -65,6 +65,8 @@ struct PtyOptions {
   int stderr_fd = -1;         // likewise for standard error
   bool stdin_closed = false;  // the program starts with standard input closed
   bool record_stty = false;   // keeps what `stty -a` printed before the program started
+  // Standard output the terminal, opened for reading only: every write to it fails.
+  bool stdout_read_only = false;
   // Started with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
   // The terminal's modes when the program starts; nothing: the pseudo-terminal's defaults.
@@ -185,6 +187,7 @@ struct RedirectedSetup {
   std::optional<std::string> input;  // the bytes of the input file; nothing: stdin closed
   OutputTo output = OutputTo::Pipe;
   std::size_t reader_takes = 1;  // EarlyLeaver: the bytes the reader takes before it goes
+  bool stderr_closed = false;    // the program starts with standard error closed
   std::optional<std::string> term;
   std::chrono::milliseconds patience = kPatience;
 };
