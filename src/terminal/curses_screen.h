@@ -27,7 +27,7 @@ class CursesScreen : public ReadingSource {
   // Takes the terminal over: draws on out when draws is set, decodes the keys read from in
   // when keys_from_terminal is set. Opened() tells whether it worked.
   CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal, FILE* in = stdin);
-  ~CursesScreen();
+  ~CursesScreen() override;
 
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;

@@ -26,7 +26,7 @@ const std::string kWorkedExample = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n
 std::string ManyRuns() {
   const std::string run = "500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\ny\n";
   std::string answers = "\n";
-  while (answers.size() < 100 * 1000) answers += run;
+  while (answers.size() < std::size_t{100} * 1000) answers += run;
   return answers;
 }
 
@@ -126,33 +126,40 @@ struct ErrorPipe {
   int fds[2] = {-1, -1};
 };
 
-TEST(Environments, StandardInputClosedWithTheScreenOnATerminal) {
-  ErrorPipe err;
-  PtyOptions options;
-  options.stdin_closed = true;
-  options.stderr_fd = err.fds[1];
-  options.record_stty = true;
-  const auto started = Clock::now();
-  PtyProgram program(options);
-  EXPECT_EQ(program.WaitForExit(), 0);
-  EXPECT_LT(Clock::now() - started, kPromptly);
-  EXPECT_EQ(program.RowText(22), Indented(kPausePrompt, kLabelColumn));  // the introduction
-  EXPECT_EQ(err.Text(), "");
-  ExpectTerminalAsFound(program);
-}
-
-TEST(Environments, ATerminalThatCannotBeWrittenEndsTheProgramAtOnce) {
-  ErrorPipe err;
-  PtyOptions options;
-  options.stdout_read_only = true;
-  options.stderr_fd = err.fds[1];
-  options.record_stty = true;
-  const auto started = Clock::now();
-  PtyProgram program(options);
-  EXPECT_EQ(program.WaitForExit(), 1);
-  EXPECT_LT(Clock::now() - started, kPromptly);
-  EXPECT_EQ(err.Text(), "emecalc: cannot write to the terminal: Bad file descriptor\n");
-  EXPECT_EQ(program.SttyAll(), program.stty_at_start());
+// Programs on a terminal that end by themselves, at once.
+TEST(Environments, OnATerminal) {
+  struct Case {
+    const char* name;
+    bool stdin_closed;
+    bool stdout_read_only;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      // An empty input: the introduction, and the end at its pause.
+      {"standard input closed", true, false, 0, ""},
+      {"a terminal that cannot be written", false, true, 1,
+       "emecalc: cannot write to the terminal: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ErrorPipe err;
+    PtyOptions options;
+    options.stdin_closed = c.stdin_closed;
+    options.stdout_read_only = c.stdout_read_only;
+    options.stderr_fd = err.fds[1];
+    options.record_stty = true;
+    const auto started = Clock::now();
+    PtyProgram program(options);
+    EXPECT_EQ(program.WaitForExit(), c.status);
+    EXPECT_LT(Clock::now() - started, kPromptly);
+    EXPECT_EQ(err.Text(), c.err);
+    EXPECT_EQ(program.SttyAll(), program.stty_at_start());
+    if (c.stdin_closed) {
+      EXPECT_EQ(program.RowText(22), Indented(kPausePrompt, kLabelColumn));
+      ExpectTerminalAsFound(program);
+    }
+  }
 }
 
 TEST(Environments, CrashesHandTheTerminalBack) {

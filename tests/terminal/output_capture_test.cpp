@@ -33,7 +33,7 @@ TEST(CaptureOutput, TakesMoreThanAPipeHoldsAndPutsTheDescriptorBack) {
   std::string expected;
   const std::optional<std::string> captured = CaptureOutput(fd, [&] {
     for (int piece = 0; piece < 64; ++piece) {
-      const std::string bytes(64 * 1024, static_cast<char>('a' + piece % 26));
+      const std::string bytes(std::size_t{64} * 1024, static_cast<char>('a' + piece % 26));
       WriteOut(fd, bytes);
       expected += bytes;
     }
