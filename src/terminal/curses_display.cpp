@@ -94,6 +94,7 @@ void CursesDisplay::Resize() {
   winsize size{};
   if (ioctl(screen_->out_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
+  screen_->PrepareRescue();  // a crash puts the cursor on the new last row
   too_small_ = TooSmall();
   werase(stdscr);
   clearok(curscr, TRUE);
