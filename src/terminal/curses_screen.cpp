@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include "terminal/crash_rescue.h"
 #include "terminal/output_capture.h"
@@ -16,7 +17,8 @@
 namespace emecalc {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;  // how long a lone Esc waits for the rest of a sequence
+constexpr int kEscapeDelayMs = 25;   // how long a lone Esc waits for the rest of a sequence
+constexpr int kLooksForHangUp = 10;  // every 10 ms, after a write failed with EIO
 
 // PC colour numbers 0 to 7 as the terminal numbers them (PC 1 is blue, 4 is red).
 constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -180,7 +182,10 @@ void CursesScreen::Send(std::string_view bytes) {
 }
 
 void CursesScreen::FailedToWrite(int error) {
-  // A terminal that has hung up fails every write; the end on the hang-up signal stands.
+  // A terminal that has hung up fails every write with EIO, and the kernel sends its hang-up
+  // signal just after it begins to: give the signal a moment, and let the end on it stand.
+  for (int look = 0; error == EIO && look < kLooksForHangUp && !TerminationArrived(); ++look)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (TerminationArrived()) return;
   HandBack(LINES - 1, 0);  // at most once: a failure while handing back comes straight here
   EndOnWriteFailure(FailedOutput::Terminal, error);
