@@ -138,7 +138,8 @@ struct WireTerminal {
 // background; the erase's background is that of the terminal's last cell, which on a larger
 // terminal lies beyond the screen), then each visible cell with the cheapest pen change and
 // cursor motion before it. A cell is visible when it is not a blank in the cleared background;
-// a run of visible blanks may be erased with ECH where the terminal has it and bce.
+// a run of visible blanks may be erased with ECH where the terminal has it and bce. Where the
+// screen waits with the cursor shown: show it, and set its shape when that is the underline.
 ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_pen,
                                  const WireTerminal& wire = {}) {
   constexpr std::string_view kHideCursor = "\x1b[?25l";
@@ -198,6 +199,14 @@ ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_
       row = r;
       column = c + 1;
     }
+  }
+  // A screen that waits with the cursor shown must show it, in the editor's underline shape.
+  if (program.Cursor().visible) {
+    constexpr std::string_view kShowCursor = "\x1b[?25h";
+    constexpr std::string_view kUnderlineCursor = "\x1b[3 q";
+    minimum.sequences += kShowCursor.size();
+    if (program.Cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE)
+      minimum.sequences += kUnderlineCursor.size();
   }
   return minimum;
 }

@@ -91,8 +91,20 @@ void CursesKeyboard::DecodeAfterEscape() {
     return;
   }
   if (next->is_key) {
-    if (auto key = screen_->KeyFor(next->value))
-      if (auto with_alt = WithAlt(*key)) queue_.push_back(*with_alt);
+    const auto key = screen_->KeyFor(next->value);
+    if (auto with_alt = key ? WithAlt(*key) : std::nullopt) {
+      queue_.push_back(*with_alt);
+      return;
+    }
+    queue_.push_back(CharacterKey(27));
+    if (key) queue_.push_back(*key);
+    return;
+  }
+  // A character that begins none of the terminal's key sequences was typed after the Esc,
+  // however soon (a terminal multiplexer holds an Esc back and sends it with the next key).
+  if (!screen_->BeginsKeySequence(next->value)) {
+    queue_.push_back(CharacterKey(27));
+    Decode(*next);
     return;
   }
   if (next->value == '[') {

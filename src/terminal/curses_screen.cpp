@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
@@ -11,18 +14,16 @@
 namespace emecalc {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;  // how long a lone Esc waits for the rest of a sequence
-
-// PC colour numbers 0 to 7 as the terminal numbers them (PC 1 is blue, 4 is red).
-constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says otherwise.
+constexpr int kEscapeDelayMs = 25;
 
 }  // namespace
 
-CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal)
-    : out_(out), owns_out_(owns_out), draws_(draws) {
+CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bool draws,
+                           bool keys_from_terminal, std::optional<std::string> note_at_end)
+    : out_(out), owns_out_(owns_out), draws_(draws), note_at_end_(std::move(note_at_end)) {
   out_fd_ = fileno(out);
-  screen_ = newterm(nullptr, out, stdin);
+  screen_ = newterm(type.c_str(), out, stdin);
   if (screen_ == nullptr) return;
   // ncurses has queued its start-up strings, among them the switch to the alternate
   // screen: take them back, and keep the switch (and the switch back) from ever being sent.
@@ -47,14 +48,14 @@ CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_
   noecho();
   nonl();
   typeahead(-1);
-  set_escdelay(kEscapeDelayMs);
+  if (const char* delay = std::getenv("ESCDELAY"); delay == nullptr || *delay == '\0')
+    set_escdelay(kEscapeDelayMs);
   input_ = newpad(1, 1);
   keypad(input_, TRUE);
   nodelay(input_, TRUE);
   if (keys_from_terminal) LearnKeys();
   if (draws_) {
-    leaveok(stdscr, TRUE);
-    SetUpColours();
+    ChooseColourMode();
     cursor_style_ = Capability("Ss");
     cursor_style_reset_ = Capability("Se");
     cursor_address_ = Capability("cup");
@@ -63,28 +64,9 @@ CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_
 
 CursesScreen::~CursesScreen() { HandBack(LINES - 1, 0); }
 
-// Gives pair 0 the colours of the pair, so that a clearing of the terminal uses them and
-// text in them needs no colour changes before and after it.
-void CursesScreen::UseAsBlank(int pair) {
-  if (colour_mode_ == ColourMode::None || pair == blank_pair_) return;
-  short foreground = COLOR_BLACK;  // pair 0 itself stands for black on black
-  short background = COLOR_BLACK;
-  if (pair != 0 && pair_content(static_cast<short>(pair), &foreground, &background) == ERR) return;
-  assume_default_colors(foreground, background);
-  blank_pair_ = pair;
-}
-
-// Pair 0 back to the terminal's own colours.
-void CursesScreen::UseDefaultBlank() {
-  if (blank_pair_ == -1) return;
-  use_default_colors();
-  blank_pair_ = -1;
-}
-
-// Sets the cursor's look with the terminal's cursor-style capability.
-void CursesScreen::SendCursorStyle(int style) {
-  WriteAll(out_fd_, Expanded(tiparm(cursor_style_.c_str(), style)));
+std::string CursesScreen::CursorStyle(int style) {
   cursor_style_changed_ = true;
+  return Expanded(tiparm(cursor_style_.c_str(), style));
 }
 
 void CursesScreen::Bell() { beep(); }
@@ -115,15 +97,12 @@ std::optional<Key> CursesScreen::KeyFor(wint_t code) const {
 void CursesScreen::HandBack(int row, int column) {
   if (screen_ == nullptr) return;
   if (draws_) {
-    std::string tail;
-    if (blank_pair_ != -1) {
-      // Pair 0 back to the terminal's own colours before endwin, which would otherwise
-      // paint the last row in them; the terminal is still in the blank's colours.
-      UseDefaultBlank();
-      tail = Expanded(Capability("op").c_str());
-    }
+    // The terminal's own colours before endwin, which moves the cursor to the last row.
+    WriteAll(out_fd_, Expanded(Capability("sgr0").c_str()));
     endwin();
+    std::string tail;
     if (!cursor_address_.empty()) tail += Expanded(tiparm(cursor_address_.c_str(), row, column));
+    tail += Expanded(Capability("cnorm").c_str());
     if (cursor_style_changed_ && !cursor_style_reset_.empty())
       tail += Expanded(cursor_style_reset_.c_str());
     WriteAll(out_fd_, tail);
@@ -134,6 +113,8 @@ void CursesScreen::HandBack(int row, int column) {
   screen_ = nullptr;
   if (owns_out_) std::fclose(out_);
   ReleaseSignals();
+  if (note_at_end_) std::fprintf(stderr, "%s\n", note_at_end_->c_str());
+  note_at_end_.reset();
 }
 
 // Collects what ncurses has queued for the terminal and not yet sent.
@@ -163,30 +144,20 @@ void CursesScreen::LearnKeys() {
     if (sequence.empty()) continue;
     const int code = key_defined(sequence.c_str());
     if (code > 0) keys_.emplace(code, named.key);
+    if (sequence.size() > 1 && sequence[0] == '\x1b')
+      after_escape_.insert(static_cast<unsigned char>(sequence[1]));
   }
 }
 
-void CursesScreen::SetUpColours() {
-  colour_mode_ = ColourMode::None;
-  if (!has_colors() || start_color() == ERR) return;
-  use_default_colors();
-  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
+void CursesScreen::ChooseColourMode() {
+  const int colours = tigetnum("colors");
+  const bool sets_colours = !Capability("setaf").empty() && !Capability("setab").empty();
+  if (!sets_colours || colours < 8) {
+    colour_mode_ = ColourMode::None;
+  } else if (colours >= 16) {
     colour_mode_ = ColourMode::Sixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-    colour_mode_ = ColourMode::Eight;
   } else {
-    return;
-  }
-  const int foregrounds = colour_mode_ == ColourMode::Sixteen ? 16 : 8;
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      const int pair = background * foregrounds + foreground;
-      if (pair == 0) continue;  // pair 0 is the terminal's own; black on black is not needed
-      const int bright = foreground >= 8 ? 8 : 0;
-      init_pair(static_cast<short>(pair),
-                static_cast<short>(kTerminalColour[foreground % 8] + bright),
-                kTerminalColour[background]);
-    }
+    colour_mode_ = ColourMode::Eight;
   }
 }
 

@@ -5,20 +5,15 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "console/key.h"
+#include "terminal/colour_mode.h"
 
 // ncurses last: it defines many short macro names.
 #include <curses.h>
 
 namespace emecalc {
-
-// How the sixteen PC colours reach the terminal.
-enum class ColourMode {
-  Sixteen,  // colour pairs of 16 foregrounds and 8 backgrounds
-  Eight,    // 8 colours; the bright foregrounds are bold
-  None,     // monochrome: blinking cells in reverse video
-};
 
 // One decoded reading of ncurses: a character, or a key code of its keypad decoding.
 struct Reading {
@@ -29,9 +24,12 @@ struct Reading {
 // The program's one ncurses screen: the terminal's modes, its description, its input.
 class CursesScreen {
  public:
-  // Takes the terminal over: draws on out when draws is set, decodes the keys of standard
-  // input when keys_from_terminal is set. Opened() tells whether it worked.
-  CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal);
+  // Takes the terminal over with the description of the terminal type: draws on out when
+  // draws is set, decodes the keys of standard input when keys_from_terminal is set.
+  // Opened() tells whether it worked. A note, when given, goes to standard error once the
+  // terminal is handed back.
+  CursesScreen(const std::string& type, FILE* out, bool owns_out, bool draws,
+               bool keys_from_terminal, std::optional<std::string> note_at_end);
   ~CursesScreen();
 
   CursesScreen(const CursesScreen&) = delete;
@@ -39,22 +37,13 @@ class CursesScreen {
 
   bool Opened() const { return screen_ != nullptr; }
   int out_fd() const { return out_fd_; }
+  // How the screen's colours are drawn, chosen once from the terminal description: the one
+  // place that decides whether the screen is drawn in colour or as on a monochrome terminal.
   ColourMode colour_mode() const { return colour_mode_; }
   bool has_cursor_style() const { return !cursor_style_.empty(); }
 
-  // The pair whose colours ncurses's own pair 0 has taken on: the colours ncurses clears the
-  // terminal with and leaves it in after each update. -1 while pair 0 is the terminal's own.
-  int blank_pair() const { return blank_pair_; }
-
-  // Gives pair 0 the colours of the pair, so that a clearing of the terminal uses them and
-  // text in them needs no colour changes before and after it.
-  void UseAsBlank(int pair);
-
-  // Pair 0 back to the terminal's own colours.
-  void UseDefaultBlank();
-
-  // Sets the cursor's look with the terminal's cursor-style capability.
-  void SendCursorStyle(int style);
+  // The bytes that set the cursor's look with the terminal's cursor-style capability.
+  std::string CursorStyle(int style);
 
   void Bell();
 
@@ -65,14 +54,17 @@ class CursesScreen {
   // The PC key of an ncurses key code; nothing for keys without one.
   std::optional<Key> KeyFor(wint_t code) const;
 
-  // Hands the terminal back: its modes, the keypad, a visible cursor in its own style at the
-  // given place (0-based), default colours. What was drawn stays.
+  // Whether a character, right after Esc, begins one of the terminal's key sequences.
+  bool BeginsKeySequence(wint_t character) const { return after_escape_.count(character) > 0; }
+
+  // Hands the terminal back: default colours, its modes, the keypad, a visible cursor in its
+  // own style at the given place (0-based). What was drawn stays.
   void HandBack(int row, int column);
 
  private:
   std::string TakeQueuedOutput();
   void LearnKeys();
-  void SetUpColours();
+  void ChooseColourMode();
 
   FILE* out_;
   bool owns_out_;
@@ -82,11 +74,12 @@ class CursesScreen {
   WINDOW* input_ = nullptr;
   ColourMode colour_mode_ = ColourMode::None;
   std::unordered_map<int, Key> keys_;
+  std::unordered_set<wint_t> after_escape_;  // second bytes of the key sequences
   std::string cursor_style_;
   std::string cursor_style_reset_;
   std::string cursor_address_;
   bool cursor_style_changed_ = false;
-  int blank_pair_ = -1;
+  std::optional<std::string> note_at_end_;
 };
 
 }  // namespace emecalc
