@@ -115,6 +115,17 @@ void ScreenPainter::MoveTo(int row, int column) {
   cursor_column_ = column;
 }
 
+void ScreenPainter::Text(int row, int column, const std::string& text) {
+  MoveTo(row, column);
+  out_ += text;
+  auto& shown = shown_[static_cast<std::size_t>(std::min(row, kRows - 1))];
+  for (std::size_t k = 0; k < text.size() && column + static_cast<int>(k) < kColumns; ++k)
+    shown[static_cast<std::size_t>(column) + k] = Shown{};
+  const int end = column + static_cast<int>(text.size());
+  cursor_column_ = end < columns_ ? end : -1;
+  if (cursor_column_ < 0) cursor_row_ = -1;
+}
+
 void ScreenPainter::DefaultPen() { SetPen(Pen{}); }
 
 std::string ScreenPainter::TakeOutput() { return std::exchange(out_, {}); }
@@ -155,9 +166,14 @@ bool ScreenPainter::Looks(const Shown& shown, std::uint8_t code, std::uint8_t at
   if (shown.attribute == kUnknown) return false;
   if (shown.code == code && shown.attribute == attribute) return true;
   if (!IsBlank(code) || !IsBlank(shown.code)) return false;
-  const Pen was = PenOf(shown.attribute, shown.code);
-  const Pen wanted = PenOf(attribute, code);
-  return !was.reverse && !wanted.reverse && was.background == wanted.background;
+  return LookAlike(PenOf(shown.attribute, shown.code), PenOf(attribute, code));
+}
+
+// Whether a blank looks the same in both pens: the same background, neither in reverse video,
+// and blinking in both or neither (some terminals show blinking as a bright background).
+bool ScreenPainter::LookAlike(const Pen& blank, const Pen& other) {
+  return !blank.reverse && !other.reverse && blank.background == other.background &&
+         blank.blink == other.blink;
 }
 
 void ScreenPainter::SetPen(const Pen& pen) {
@@ -201,8 +217,7 @@ void ScreenPainter::PaintRow(const std::array<Cell, kColumns>& cells, int row) {
       int run = 1;
       while (column + run < width) {
         const Cell& next = cells[static_cast<std::size_t>(column + run)];
-        if (!IsBlank(next.character) || PenOf(next.attribute, next.character).reverse ||
-            PenOf(next.attribute, next.character).background != pen.background)
+        if (!IsBlank(next.character) || !LookAlike(PenOf(next.attribute, next.character), pen))
           break;
         ++run;
       }
@@ -256,9 +271,8 @@ std::optional<std::string> ScreenPainter::Along(int row, int from, int to) const
           again += glyphs_[cell.code].bytes;
         } else {
           // A blank on the pen's background looks the same written again in the pen.
-          const Pen was = PenOf(cell.attribute, cell.code);
-          possible = IsBlank(cell.code) && !was.reverse && !pen_.reverse && !pen_.alternate &&
-                     was.background == pen_.background;
+          possible = IsBlank(cell.code) && !pen_.alternate &&
+                     LookAlike(PenOf(cell.attribute, cell.code), pen_);
           again += ' ';
         }
       }

@@ -60,6 +60,9 @@ class ScreenPainter {
   // The terminal's own colours and no attribute.
   void DefaultPen();
 
+  // Writes ASCII text at a place in the pen as it is, the shown cells then unknown.
+  void Text(int row, int column, const std::string& text);
+
   // Appends bytes of the caller's (cursor visibility, style) to the output.
   void Append(const std::string& bytes) { out_ += bytes; }
 
@@ -94,6 +97,7 @@ class ScreenPainter {
   Pen PenOf(int attribute, std::uint8_t code) const;
   bool Looks(const Shown& shown, std::uint8_t code, std::uint8_t attribute) const;
   bool IsBlank(std::uint8_t code) const;
+  static bool LookAlike(const Pen& blank, const Pen& other);
 
   void SetPen(const Pen& pen);
   void PaintRow(const std::array<Cell, kColumns>& cells, int row);

@@ -187,8 +187,7 @@ void TerminalDisplay::ShowNotice() {
   painter_.Clear(0, false);  // the notice in the terminal's own colours
   const std::vector<std::string> lines = NoticeLines(rows_, columns_);
   for (std::size_t line = 0; line < lines.size(); ++line) {
-    painter_.MoveTo(static_cast<int>(line), 0);
-    painter_.Append(lines[line]);
+    painter_.Text(static_cast<int>(line), 0, lines[line]);
   }
   Send();
   painter_.Forget();

@@ -288,25 +288,31 @@ TEST(TerminalEndToEnd, ResizesRedrawAndATooSmallTerminalShowsANotice) {
   ExpectColours(program, 25, 80, 11, 4, false);
   EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 2));
 
-  // Smaller than the screen: a notice, and the keys still work.
+  // Smaller than the screen: a notice with both sizes, broken between words to the width;
+  // a key typed meanwhile is dropped with a beep.
   program.Resize(20, 60);
-  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  ASSERT_TRUE(
+      program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has"));
+  EXPECT_EQ(program.RowText(2), "60 by 20.");
   EXPECT_FALSE(program.Cursor().visible);
+  const int bells = program.bells();
   program.Type("3");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == bells + 1; }));
   ASSERT_TRUE(program.WaitUntilWaitingForKey());
   EXPECT_EQ(program.RowText(10), "");
 
-  // Back to 80 by 25: the whole screen again, with what was typed meanwhile.
+  // Back to 80 by 25: the whole screen again, as it was.
   program.Resize(25, 80);
-  ASSERT_TRUE(program.WaitForText(10, kLabelColumn, std::string(kLabels[0]) + "? 123"));
+  ASSERT_TRUE(program.WaitForText(10, kLabelColumn, std::string(kLabels[0]) + "? 12"));
   ASSERT_TRUE(program.WaitUntilWaitingForKey());
   for (int row = 1; row <= 25; ++row) {
     if (row == 10) continue;
     EXPECT_EQ(program.RowText(row), "") << "row " << row;
     ExpectColours(program, row, 1, 11, 4, false);
   }
+  EXPECT_EQ(program.RowText(10), entry_row);
   EXPECT_TRUE(program.Cursor().visible);
-  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 3));
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 2));
   program.Press(VTERM_KEY_ENTER);
   ASSERT_TRUE(program.WaitForText(11, kLabelColumn, std::string(kLabels[1]) + "? "));
   program.Signal(SIGTERM);
@@ -370,11 +376,12 @@ TEST(TerminalEndToEnd, MonochromeTerminalShowsTheHighlightInReverse) {
   EXPECT_TRUE(CursorAt(program, 13, 1));
 }
 
-TEST(TerminalEndToEnd, StartsWithTheNoticeInAnEightyByTwentyFourTerminal) {
+TEST(TerminalEndToEnd, StartsWithTheNoticeInATerminalOfTwentyThreeRows) {
   PtyOptions options;
-  options.rows = 24;
+  options.rows = 23;
   PtyProgram program(options);
-  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  ASSERT_TRUE(program.WaitForText(
+      1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has 80 by 23."));
   program.Resize(25, 80);
   ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
   EXPECT_EQ(program.RowText(1), kIntroduction[0]);
@@ -425,8 +432,8 @@ TEST(TerminalEndToEnd, RawKeysAndCharactersReachTheLine) {
   ASSERT_TRUE(program.WaitForText(10, column, "◄‼▬☼→é£"));
   program.Type("€");
   ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 1; }));
-  // Alt with a letter, sent with the Esc prefix, is refused with a beep too.
-  program.PressCharacter('x', VTERM_MOD_ALT);
+  // Alt with a function key, which arrives as one key code, is refused with a beep too.
+  program.Press(FunctionKey(1), VTERM_MOD_ALT);
   ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 2; }));
   // Backspace, sent as 127, deletes; a lone Esc erases the line.
   program.Press(VTERM_KEY_BACKSPACE);
@@ -507,12 +514,20 @@ TEST(TerminalEndToEnd, TerminalKeysActAsTheLineEditorsKeys) {
       {"Shift-F1", {Bytes("ab"), KeyPress(FunctionKey(1), shift)}, "ab", 2, 1},
       {"Ctrl-F5", {Bytes("ab"), KeyPress(FunctionKey(5), ctrl)}, "ab", 2, 1},
       {"Alt-F12", {Bytes("ab"), KeyPress(FunctionKey(12), alt)}, "ab", 2, 1},
-      {"Alt-1",
+      // Esc and a character in one write, as a terminal multiplexer forwards an Esc it held
+      // back: the Esc erases the line, the character is typed.
+      {"Esc then 1 at once",
        {Bytes("ab"), Bytes("\x1b"
                            "1")},
-       "ab",
-       2,
-       1},
+       "1",
+       1,
+       0},
+      {"Esc then x at once",
+       {Bytes("ab"), Bytes("\x1b"
+                           "x")},
+       "x",
+       1,
+       0},
       {"Ctrl-2", {Bytes("ab"), Bytes(std::string(1, '\0'))}, "ab", 2, 1},
   };
   PtyProgram program;
