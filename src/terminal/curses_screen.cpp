@@ -1,11 +1,13 @@
 #include "terminal/curses_screen.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <utility>
 
+#include "terminal/cell_glyphs.h"
 #include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
@@ -23,6 +25,7 @@ CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bo
                            bool keys_from_terminal, std::optional<std::string> note_at_end)
     : out_(out), owns_out_(owns_out), draws_(draws), note_at_end_(std::move(note_at_end)) {
   out_fd_ = fileno(out);
+  utf8_ = IsUtf8CharacterSet(nl_langinfo(CODESET));
   screen_ = newterm(type.c_str(), out, stdin);
   if (screen_ == nullptr) return;
   // ncurses has queued its start-up strings, among them the switch to the alternate
@@ -74,6 +77,15 @@ void CursesScreen::Bell() { beep(); }
 // One reading from the keyboard without waiting; a started key sequence may wait the
 // escape delay for its rest. Nothing when no key is there.
 std::optional<Reading> CursesScreen::Read() {
+  if (!utf8_) {
+    // A single-byte character set: ncurses's wide reading would hold a byte that is no
+    // character of the set (any byte above 127 in ASCII) for ever, and every key after it.
+    const int byte = wgetch(input_);
+    if (byte == ERR) return std::nullopt;
+    if (byte >= KEY_MIN) return Reading{true, static_cast<wint_t>(byte)};
+    const wint_t character = btowc(byte);
+    return Reading{false, character == WEOF ? kNoCharacter : character};
+  }
   wint_t value = 0;
   switch (wget_wch(input_, &value)) {
     case OK:

@@ -21,6 +21,9 @@ struct Reading {
   wint_t value;
 };
 
+// The reading of a byte that is no character of the locale's set.
+inline constexpr wint_t kNoCharacter = 0xFFFD;
+
 // The program's one ncurses screen: the terminal's modes, its description, its input.
 class CursesScreen {
  public:
@@ -79,6 +82,7 @@ class CursesScreen {
   std::string cursor_style_reset_;
   std::string cursor_address_;
   bool cursor_style_changed_ = false;
+  bool utf8_ = true;  // the locale's character set is UTF-8; else read byte by byte
   std::optional<std::string> note_at_end_;
 };
 
