@@ -20,6 +20,8 @@ cmake --build "$build/test" -j "$jobs"
 locales="$PWD/$build/test/locale"
 mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
+# A Latin-1 locale, for the tests of a terminal whose character set is not UTF-8.
+localedef -i de_DE -f ISO-8859-1 "$locales/de_DE.ISO-8859-1" 2>/dev/null || true
 LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"

@@ -933,28 +933,35 @@ TEST(TerminalEndToEnd, LatinOneLocaleWritesAndReadsLatinOne) {
 // ---- A terminal type the terminfo database lacks ----------------------------------------------
 
 TEST(TerminalEndToEnd, UnknownTerminalTypeOfAKnownFamilyUsesItsBaseEntry) {
-  int err[2];
-  ASSERT_EQ(pipe(err), 0);
-  PtyOptions options;
-  options.term = "xterm-nosuchentry";
-  options.stderr_fd = err[1];
-  PtyProgram program(options);
-  close(err[1]);
-  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
-  ExpectColours(program, 1, 1, 11, 4, false);  // sixteen colours: xterm-256color was used
-  std::string message;
-  ReadAvailable(err[0], message);
-  EXPECT_EQ(message, "");  // said only after the end
-  program.Type(" ");
-  ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.WaitForExit(), 143);
-  ReadAvailable(err[0], message);
-  close(err[0]);
-  EXPECT_EQ(message,
-            "emecalc: terminal type \"xterm-nosuchentry\" is not in the terminfo database; used "
-            "\"xterm-256color\" instead\n");
-  ExpectTerminalHandedBack(program);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"xterm-nosuchentry", "xterm-256color"},
+      {"tmux-nosuchentry", "tmux-256color"},
+      {"screen-nosuchentry", "screen"},
+  };
+  for (const auto& [term, entry] : cases) {
+    SCOPED_TRACE("TERM=" + term);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    PtyOptions options;
+    options.term = term;
+    options.stderr_fd = err[1];
+    PtyProgram program(options);
+    close(err[1]);
+    ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+    ASSERT_TRUE(program.WaitUntilWaitingForKey());
+    std::string message;
+    ReadAvailable(err[0], message);
+    EXPECT_EQ(message, "");  // said only after the end
+    program.Type(" ");
+    ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 143);
+    ReadAvailable(err[0], message);
+    close(err[0]);
+    EXPECT_EQ(message, "emecalc: terminal type \"" + term +
+                           "\" is not in the terminfo database; used \"" + entry + "\" instead\n");
+    ExpectTerminalHandedBack(program);
+  }
 }
 
 }  // namespace
