@@ -88,7 +88,8 @@ void ScreenPainter::MoveTo(int row, int column) {
   std::optional<std::string> best = With(capabilities_.cup, row, column);
   if (cursor_row_ >= 0 && cursor_column_ >= 0) {
     const int from = cursor_column_;
-    auto then_along = [&](std::string vertical, int column_after) -> std::optional<std::string> {
+    auto then_along = [&](const std::string& vertical,
+                          int column_after) -> std::optional<std::string> {
       auto along = Along(row, column_after, column);
       if (vertical.empty() || !along) return std::nullopt;
       return vertical + *along;

@@ -40,18 +40,18 @@ TEST_F(GlyphsInTheCLocale, NoByteIsAControlOrAboveAscii) {
 TEST_F(GlyphsInTheCLocale, SubstitutesAreCloseToTheGlyph) {
   // Codes, glyphs and stand-ins from the code page 437 chart.
   struct Case {
-    int code;
     const char* without_line_drawing;
     const char* with_xterm_line_drawing;
+    int code;
     bool alternate;
   };
   const Case cases[] = {
-      {'A', "A", "A", false}, {130, "e", "e", false},  // é
-      {196, "-", "q", true},  {205, "=", "q", true},   // ─ ═
-      {179, "|", "x", true},  {218, "+", "l", true},   // │ ┌
-      {177, "#", "a", true},  {241, "+", "g", true},   // ▒ ±
-      {17, "<", "<", false},  {24, "^", "^", false},   // ◄ ↑ (no arrows in xterm's set)
-      {0, " ", " ", false},   {255, " ", " ", false},  // blank, no-break space
+      {"A", "A", 'A', false}, {"e", "e", 130, false},  // é
+      {"-", "q", 196, true},  {"=", "q", 205, true},   // ─ ═
+      {"|", "x", 179, true},  {"+", "l", 218, true},   // │ ┌
+      {"#", "a", 177, true},  {"+", "g", 241, true},   // ▒ ±
+      {"<", "<", 17, false},  {"^", "^", 24, false},   // ◄ ↑ (no arrows in xterm's set)
+      {" ", " ", 0, false},   {" ", " ", 255, false},  // blank, no-break space
   };
   // xterm's acsc: the VT100 letters it maps to themselves.
   const std::string xterm = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
