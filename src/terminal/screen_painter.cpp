@@ -86,6 +86,7 @@ void ScreenPainter::Scroll(bool up) {
 void ScreenPainter::MoveTo(int row, int column) {
   if (cursor_row_ == row && cursor_column_ == column) return;
   std::optional<std::string> best = With(capabilities_.cup, row, column);
+  if (row == 0 && column == 0 && !capabilities_.home.empty()) KeepShorter(best, capabilities_.home);
   if (cursor_row_ >= 0 && cursor_column_ >= 0) {
     const int from = cursor_column_;
     auto then_along = [&](const std::string& vertical,
@@ -222,19 +223,25 @@ void ScreenPainter::PaintRow(const std::array<Cell, kColumns>& cells, int row) {
           break;
         ++run;
       }
-      std::string erase;
-      if (column + run == columns_ && !capabilities_.el.empty()) {
-        erase = capabilities_.el;
-      } else {
-        erase = With(capabilities_.ech, run);
+      // Only up to the last cell of the run that differs need be erased.
+      int needed = run;
+      while (needed > 1) {
+        const auto last = static_cast<std::size_t>(column + needed - 1);
+        if (!Looks(shown[last], cells[last].character, cells[last].attribute)) break;
+        --needed;
       }
-      if (!erase.empty() && static_cast<int>(erase.size()) < run) {
+      std::string erase = With(capabilities_.ech, needed);
+      const bool to_the_edge = column + run == columns_ && !capabilities_.el.empty();
+      if (to_the_edge && (erase.empty() || capabilities_.el.size() < erase.size()))
+        erase = capabilities_.el;
+      if (!erase.empty() && static_cast<int>(erase.size()) < needed) {
         MoveTo(row, column);
         SetPen(pen);
         out_ += erase;
-        for (int k = 0; k < run; ++k)
+        const int erased = erase == capabilities_.el ? run : needed;
+        for (int k = 0; k < erased; ++k)
           shown[static_cast<std::size_t>(column + k)] = {' ', cell.attribute};
-        column += run - 1;
+        column += needed - 1;
         continue;
       }
     }

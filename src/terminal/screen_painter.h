@@ -16,6 +16,7 @@ namespace emecalc {
 // cursor address, is always there.
 struct PaintCapabilities {
   std::string cup, hpa, vpa;           // cursor address; column; row (parameterised)
+  std::string home;                    // the cursor to the top-left corner
   std::string cuf, cub, cuu, cud;      // n columns right, left; n rows up, down
   std::string cuf1, cub1, cuu1, cud1;  // one column right, left; one row up, down
   std::string cr;                      // carriage return

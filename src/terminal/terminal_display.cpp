@@ -33,7 +33,8 @@ PaintCapabilities LoadCapabilities(int out_fd) {
   c.ech = Capability("ech");
   c.setaf = Capability("setaf");
   c.setab = Capability("setab");
-  for (auto [field, name] : {std::pair{&c.cuf1, "cuf1"},
+  for (auto [field, name] : {std::pair{&c.home, "home"},
+                             {&c.cuf1, "cuf1"},
                              {&c.cub1, "cub1"},
                              {&c.cuu1, "cuu1"},
                              {&c.cud1, "cud1"},
