@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 namespace emecalc {
 namespace {
@@ -18,58 +17,41 @@ constexpr long double kScalingLimit = 32767.5L;
 // plus half of its last place, which rounds up to 2^128 because ties go to even.
 constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
 
-[[noreturn]] void Fail(RunTimeError error, Operation operation, const SourceLocation& where) {
-  throw RunTimeFailure{error, LocationOf(operation, where)};
+// The location of the formula being computed; segment 0 and offset 0 outside any.
+FailureLocation current_formula{};
+
+// Raises the failure at the code address of the operation: the offset of the formula being
+// computed plus the operation's number, in the formula's segment.
+[[noreturn]] void Fail(RunTimeError error, Operation operation) {
+  const auto offset = current_formula.offset + static_cast<unsigned>(operation);
+  throw RunTimeFailure{error, {current_formula.segment, static_cast<std::uint16_t>(offset)}};
 }
 
 // Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
 // or a NaN operand), and infinity from finite operands a result beyond the extended range.
 long double CheckedResult(long double result, const Operand& a, const Operand& b,
                           Operation operation) {
-  if (std::isnan(result)) Fail(RunTimeError::Overflow, operation, b.Where());
+  if (std::isnan(result)) Fail(RunTimeError::Overflow, operation);
   if (std::isinf(result) && std::isfinite(a.Value()) && std::isfinite(b.Value())) {
-    Fail(RunTimeError::Overflow, operation, b.Where());
+    Fail(RunTimeError::Overflow, operation);
   }
   return result;
 }
 
 // Tests y of the scaling step shared by Exp and PowerOfTen. True when the result is 0 because
 // y is at or below -32767.5; raises Overflow at or above 32767.5.
-bool ScalesToZero(long double y, Operation operation, const SourceLocation& where) {
-  if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation, where);
+bool ScalesToZero(long double y, Operation operation) {
+  if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation);
   return y <= -kScalingLimit;
-}
-
-// A 16-bit FNV-1a hash of the source file's own name, without its folders, so that a location
-// does not depend on where the tree was built.
-std::uint16_t FileSegment(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  std::uint32_t hash = 2166136261u;
-  for (const char c : path) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
 }  // namespace
 
-// Each source line is a segment of its own, counted on from the file's segment, and the offset
-// holds the column (times 8) and the operation. An operator is noted where the compiler places
-// the conversion of its operands, which GCC puts at the last token of the right operand; two
-// operators noted at one place are of different kinds (in a + b * c both are noted at c), so
-// every operation in a file has its own location while the file stays below 65536 lines and
-// 8192 columns. The segment of a file is a hash, so two files may share segment:offset values;
-// the solver's formulas all live in one file.
-FailureLocation LocationOf(Operation operation, const SourceLocation& where) {
-  const auto line = static_cast<std::uint32_t>(where.line());
-  const auto column = static_cast<std::uint32_t>(where.column());
-  return FailureLocation{
-      static_cast<std::uint16_t>(FileSegment(where.file_name()) + line),
-      static_cast<std::uint16_t>(column * 8u + static_cast<std::uint32_t>(operation)),
-  };
+FormulaSite::FormulaSite(FailureLocation formula) : outer_(current_formula) {
+  current_formula = formula;
 }
+
+FormulaSite::~FormulaSite() { current_formula = outer_; }
 
 Extended operator+(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() + b.Value(), a, b, Operation::Add));
@@ -85,46 +67,45 @@ Extended operator*(const Operand& a, const Operand& b) {
 
 Extended operator/(const Operand& a, const Operand& b) {
   if (std::isnan(a.Value()) || std::isnan(b.Value())) {
-    Fail(RunTimeError::Overflow, Operation::Divide, b.Where());
+    Fail(RunTimeError::Overflow, Operation::Divide);
   }
   if (b.Value() == 0) {
-    Fail(a.Value() == 0 ? RunTimeError::Overflow : RunTimeError::DivisionByZero, Operation::Divide,
-         b.Where());
+    Fail(a.Value() == 0 ? RunTimeError::Overflow : RunTimeError::DivisionByZero, Operation::Divide);
   }
   return Extended::Result(CheckedResult(a.Value() / b.Value(), a, b, Operation::Divide));
 }
 
-Extended Ln(Extended x, SourceLocation where) {
+Extended Ln(Extended x) {
   const long double v = x.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
-  if (v <= 0) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln, where);
-  if (std::isinf(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Ln);
+  if (v <= 0) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln);
+  if (std::isinf(v)) Fail(RunTimeError::Overflow, Operation::Ln);
   return Extended::Result(std::log(v));
 }
 
-Extended Exp(Extended x, SourceLocation where) {
+Extended Exp(Extended x) {
   const long double v = x.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Exp, where);
-  if (ScalesToZero(v * kLog2E, Operation::Exp, where)) return Extended::Result(0.0L);
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Exp);
+  if (ScalesToZero(v * kLog2E, Operation::Exp)) return Extended::Result(0.0L);
   const long double result = std::exp(v);
-  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::Exp);
   return Extended::Result(result);
 }
 
-Extended PowerOfTen(Extended exponent, SourceLocation where) {
+Extended PowerOfTen(Extended exponent) {
   const long double v = exponent.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen);
   if (v == 0) return Extended::Result(1.0L);
-  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen, where)) return Extended::Result(0.0L);
+  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen)) return Extended::Result(0.0L);
   const long double result = std::pow(10.0L, v);
-  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen);
   return Extended::Result(result);
 }
 
-float StoreSingle(Extended x, SourceLocation where) {
+float StoreSingle(Extended x) {
   // Also true for infinity and NaN, which have no single-precision value to store.
   if (!(std::fabs(x.Value()) < kSingleOverflowThreshold)) {
-    Fail(RunTimeError::Overflow, Operation::StoreSingle, where);
+    Fail(RunTimeError::Overflow, Operation::StoreSingle);
   }
   return static_cast<float>(x.Value());
 }

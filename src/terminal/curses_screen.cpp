@@ -1,36 +1,52 @@
 #include "terminal/curses_screen.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cwchar>
+#include <thread>
 #include <utility>
 
 #include "terminal/cell_glyphs.h"
+#include "terminal/crash_rescue.h"
+#include "terminal/output_capture.h"
 #include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo.h"
+#include "terminal/write_failure.h"
 
 namespace emecalc {
 namespace {
 
 // How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says otherwise.
 constexpr int kEscapeDelayMs = 25;
+constexpr int kLooksForHangUp = 10;  // every 10 ms, after a write failed with EIO
 
 }  // namespace
 
 CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bool draws,
-                           bool keys_from_terminal, std::optional<std::string> note_at_end)
+                           bool keys_from_terminal, std::optional<std::string> note_at_end,
+                           FILE* in)
     : out_(out), owns_out_(owns_out), draws_(draws), note_at_end_(std::move(note_at_end)) {
   out_fd_ = fileno(out);
   utf8_ = IsUtf8CharacterSet(nl_langinfo(CODESET));
-  screen_ = newterm(type.c_str(), out, stdin);
+  if (termios modes{}; tcgetattr(out_fd_, &modes) == 0) found_modes_ = modes;
+  screen_ = newterm(type.c_str(), out, in);
   if (screen_ == nullptr) return;
   // ncurses has queued its start-up strings, among them the switch to the alternate
   // screen: take them back, and keep the switch (and the switch back) from ever being sent.
-  std::string start = TakeQueuedOutput();
+  std::optional<std::string> queued = TakeQueuedOutput();
+  if (!queued) {
+    reset_shell_mode();
+    delscreen(screen_);
+    screen_ = nullptr;
+    return;
+  }
+  std::string start = std::move(*queued);
   const std::string alternate_screen = Capability("smcup");
   BlankCapability("smcup");
   BlankCapability("rmcup");
@@ -38,7 +54,7 @@ CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bo
     if (auto at = start.find(alternate_screen);
         !alternate_screen.empty() && at != std::string::npos)
       start.erase(at, alternate_screen.size());
-    WriteAll(out_fd_, start);
+    Send(start);
   }
   // Raw keys: Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-\, Ctrl-V and Ctrl-O reach the line
   // editor. When the keys come from elsewhere, the terminal keeps its signal keys, so that
@@ -63,6 +79,7 @@ CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bo
     cursor_style_reset_ = Capability("Se");
     cursor_address_ = Capability("cup");
   }
+  PrepareRescue();
 }
 
 CursesScreen::~CursesScreen() { HandBack(LINES - 1, 0); }
@@ -74,6 +91,22 @@ std::string CursesScreen::CursorStyle(int style) {
 
 void CursesScreen::Bell() { beep(); }
 
+void CursesScreen::PrepareRescue() {
+  if (!found_modes_) return;
+  std::string bytes;
+  if (draws_) {
+    if (const std::string region = Capability("csr"); !region.empty())
+      bytes += Expanded(tiparm(region.c_str(), 0, LINES - 1));
+    if (!cursor_address_.empty()) bytes += Expanded(tiparm(cursor_address_.c_str(), LINES - 1, 0));
+    bytes += Expanded(Capability("sgr0").c_str());
+    bytes += Expanded(Capability("op").c_str());
+    bytes += Expanded(Capability("cnorm").c_str());
+    bytes += Expanded(cursor_style_reset_.c_str());
+  }
+  bytes += Expanded(Capability("rmkx").c_str());
+  ArmRescue(out_fd_, *found_modes_, bytes);
+}
+
 // One reading from the keyboard without waiting; a started key sequence may wait the
 // escape delay for its rest. Nothing when no key is there.
 std::optional<Reading> CursesScreen::Read() {
@@ -82,44 +115,44 @@ std::optional<Reading> CursesScreen::Read() {
     // character of the set (any byte above 127 in ASCII) for ever, and every key after it.
     const int byte = wgetch(input_);
     if (byte == ERR) return std::nullopt;
-    if (byte >= KEY_MIN) return Reading{true, static_cast<wint_t>(byte)};
+    const auto now = std::chrono::steady_clock::now();
+    if (byte >= KEY_MIN) return Reading{true, static_cast<char32_t>(byte), now};
     const wint_t character = btowc(byte);
-    return Reading{false, character == WEOF ? kNoCharacter : character};
+    return Reading{false, character == WEOF ? kNoCharacter : static_cast<char32_t>(character), now};
   }
   wint_t value = 0;
   switch (wget_wch(input_, &value)) {
     case OK:
-      return Reading{false, value};
+      return Reading{false, static_cast<char32_t>(value), std::chrono::steady_clock::now()};
     case KEY_CODE_YES:
-      return Reading{true, value};
+      return Reading{true, static_cast<char32_t>(value), std::chrono::steady_clock::now()};
     default:
       return std::nullopt;
   }
 }
 
-// The PC key of an ncurses key code; nothing for keys without one.
-std::optional<Key> CursesScreen::KeyFor(wint_t code) const {
-  auto found = keys_.find(static_cast<int>(code));
-  if (found == keys_.end()) return std::nullopt;
-  return found->second;
-}
-
 // Hands the terminal back: its modes, the keypad, a visible cursor in its own style at the
 // given place (0-based), default colours. What was drawn stays.
 void CursesScreen::HandBack(int row, int column) {
-  if (screen_ == nullptr) return;
+  if (screen_ == nullptr || handing_back_) return;
+  handing_back_ = true;
   if (draws_) {
-    // The terminal's own colours before endwin, which moves the cursor to the last row.
-    WriteAll(out_fd_, Expanded(Capability("sgr0").c_str()));
+    // The terminal's own colours before endwin, which moves the cursor to the last row; a
+    // failure is taken up once the terminal's modes are back.
+    const bool pen_reset = WriteAll(out_fd_, Expanded(Capability("sgr0").c_str()));
+    const int reset_error = errno;
     endwin();
+    DisarmRescue();
+    if (!pen_reset) FailedToWrite(reset_error);
     std::string tail;
     if (!cursor_address_.empty()) tail += Expanded(tiparm(cursor_address_.c_str(), row, column));
     tail += Expanded(Capability("cnorm").c_str());
     if (cursor_style_changed_ && !cursor_style_reset_.empty())
       tail += Expanded(cursor_style_reset_.c_str());
-    WriteAll(out_fd_, tail);
+    Send(tail);
   } else {
     reset_shell_mode();
+    DisarmRescue();
   }
   delscreen(screen_);
   screen_ = nullptr;
@@ -129,24 +162,23 @@ void CursesScreen::HandBack(int row, int column) {
   note_at_end_.reset();
 }
 
+void CursesScreen::Send(std::string_view bytes) {
+  if (!WriteAll(out_fd_, bytes)) FailedToWrite(errno);
+}
+
+void CursesScreen::FailedToWrite(int error) {
+  // A terminal that has hung up fails every write with EIO, and the kernel sends its hang-up
+  // signal just after it begins to: give the signal a moment, and let the end on it stand.
+  for (int look = 0; error == EIO && look < kLooksForHangUp && !TerminationArrived(); ++look)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (TerminationArrived()) return;
+  HandBack(LINES - 1, 0);  // at most once: a failure while handing back comes straight here
+  EndOnWriteFailure(FailedOutput::Terminal, error);
+}
+
 // Collects what ncurses has queued for the terminal and not yet sent.
-std::string CursesScreen::TakeQueuedOutput() {
-  std::string queued;
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return queued;
-  const int saved = dup(out_fd_);
-  if (saved >= 0 && dup2(pipe_fds[1], out_fd_) >= 0) {
-    delay_output(0);  // sends the queue, adding nothing
-    dup2(saved, out_fd_);
-  }
-  if (saved >= 0) close(saved);
-  close(pipe_fds[1]);
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
-    queued.append(buffer, static_cast<std::size_t>(got));
-  close(pipe_fds[0]);
-  return queued;
+std::optional<std::string> CursesScreen::TakeQueuedOutput() {
+  return CaptureOutput(out_fd_, [] { delay_output(0); });  // sends the queue, adding nothing
 }
 
 // The terminal's key sequences, from its description, with their PC keys.
@@ -156,8 +188,6 @@ void CursesScreen::LearnKeys() {
     if (sequence.empty()) continue;
     const int code = key_defined(sequence.c_str());
     if (code > 0) keys_.emplace(code, named.key);
-    if (sequence.size() > 1 && sequence[0] == '\x1b')
-      after_escape_.insert(static_cast<unsigned char>(sequence[1]));
   }
 }
 

@@ -1,39 +1,34 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
-#include <cwchar>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 
-#include "console/key.h"
 #include "terminal/colour_mode.h"
+#include "terminal/escape_decoder.h"
 
 // ncurses last: it defines many short macro names.
 #include <curses.h>
 
 namespace emecalc {
 
-// One decoded reading of ncurses: a character, or a key code of its keypad decoding.
-struct Reading {
-  bool is_key;
-  wint_t value;
-};
-
 // The reading of a byte that is no character of the locale's set.
-inline constexpr wint_t kNoCharacter = 0xFFFD;
+inline constexpr char32_t kNoCharacter = 0xFFFD;
 
 // The program's one ncurses screen: the terminal's modes, its description, its input.
-class CursesScreen {
+class CursesScreen : public ReadingSource {
  public:
   // Takes the terminal over with the description of the terminal type: draws on out when
-  // draws is set, decodes the keys of standard input when keys_from_terminal is set.
-  // Opened() tells whether it worked. A note, when given, goes to standard error once the
-  // terminal is handed back.
+  // draws is set, decodes the keys read from in when keys_from_terminal is set. Opened()
+  // tells whether it worked. A note, when given, goes to standard error once the terminal is
+  // handed back.
   CursesScreen(const std::string& type, FILE* out, bool owns_out, bool draws,
-               bool keys_from_terminal, std::optional<std::string> note_at_end);
-  ~CursesScreen();
+               bool keys_from_terminal, std::optional<std::string> note_at_end = std::nullopt,
+               FILE* in = stdin);
+  ~CursesScreen() override;
 
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;
@@ -50,22 +45,26 @@ class CursesScreen {
 
   void Bell();
 
+  // Writes bytes to the terminal; a failure ends the program after handing the terminal back.
+  void Send(std::string_view bytes);
+
   // One reading from the keyboard without waiting; a started key sequence may wait the
   // escape delay for its rest. Nothing when no key is there.
-  std::optional<Reading> Read();
+  std::optional<Reading> Read() override;
 
-  // The PC key of an ncurses key code; nothing for keys without one.
-  std::optional<Key> KeyFor(wint_t code) const;
+  // The PC keys of the ncurses key codes of the terminal's key sequences.
+  const KeyCodes& key_codes() const { return keys_; }
 
-  // Whether a character, right after Esc, begins one of the terminal's key sequences.
-  bool BeginsKeySequence(wint_t character) const { return after_escape_.count(character) > 0; }
+  // Prepares what a crash restores on the terminal, for its present size.
+  void PrepareRescue();
 
   // Hands the terminal back: default colours, its modes, the keypad, a visible cursor in its
   // own style at the given place (0-based). What was drawn stays.
   void HandBack(int row, int column);
 
  private:
-  std::string TakeQueuedOutput();
+  void FailedToWrite(int error);  // ends the program, unless it is ending on a hang-up
+  std::optional<std::string> TakeQueuedOutput();
   void LearnKeys();
   void ChooseColourMode();
 
@@ -76,12 +75,13 @@ class CursesScreen {
   SCREEN* screen_ = nullptr;
   WINDOW* input_ = nullptr;
   ColourMode colour_mode_ = ColourMode::None;
-  std::unordered_map<int, Key> keys_;
-  std::unordered_set<wint_t> after_escape_;  // second bytes of the key sequences
+  KeyCodes keys_;
+  std::optional<termios> found_modes_;  // the terminal's modes before the program took it
   std::string cursor_style_;
   std::string cursor_style_reset_;
   std::string cursor_address_;
   bool cursor_style_changed_ = false;
+  bool handing_back_ = false;
   bool utf8_ = true;  // the locale's character set is UTF-8; else read byte by byte
   std::optional<std::string> note_at_end_;
 };

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/raw_write.h"
 #include "terminal/terminfo.h"
 
 // ncurses last: it defines many short macro names.
@@ -175,6 +174,8 @@ void TerminalDisplay::End(const ConsoleState& state) {
 
 void TerminalDisplay::Resize() {
   ReadSize();
+  resizeterm(rows_, columns_);  // ncurses's idea of the size, for what it does at the end
+  screen_->PrepareRescue();     // a crash puts the cursor on the new last row
   notice_shown_ = false;
   cursor_visibility_ = -1;
   // Whatever the terminal made of its contents, it is cleared and drawn again, in the
@@ -217,6 +218,6 @@ void TerminalDisplay::ShowCursor(CursorShape shape) {
   style_sent_ = shape;
 }
 
-void TerminalDisplay::Send() { WriteAll(screen_->out_fd(), painter_.TakeOutput()); }
+void TerminalDisplay::Send() { screen_->Send(painter_.TakeOutput()); }
 
 }  // namespace emecalc

@@ -899,12 +899,11 @@ TEST(TerminalEndToEnd, PlainCLocaleSendsOnlyAsciiAndRefusesOtherCharacters) {
 }
 
 TEST(TerminalEndToEnd, LatinOneLocaleWritesAndReadsLatinOne) {
-  const char* locales = std::getenv("LOCPATH");
-  const std::string latin1 = locales ? std::string(locales) + "/de_DE.ISO-8859-1" : "";
-  if (latin1.empty() || access(latin1.c_str(), F_OK) != 0)
-    GTEST_SKIP() << "no de_DE.ISO-8859-1 locale under LOCPATH (scripts/test.sh makes one)";
+  // The build makes the locale in a folder of its own.
+  const std::string locales = EMECALC_TEST_LOCALES;
+  ASSERT_EQ(access((locales + "/de_DE.ISO-8859-1").c_str(), F_OK), 0) << locales;
   PtyOptions options;
-  options.extra_environment = {"LANG=de_DE.ISO-8859-1", std::string("LOCPATH=") + locales};
+  options.extra_environment = {"LANG=de_DE.ISO-8859-1", "LOCPATH=" + locales};
   options.utf8 = false;
   PtyProgram program(options);
   StartAtFirstEntry(program);
