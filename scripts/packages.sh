@@ -34,5 +34,9 @@ ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
 PACKAGE_PACKAGES=(dpkg-dev lintian)
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
+# What trying the program by hand in real terminals needs (no script of the test run uses it):
+# tmux and GNU screen, xterm on a virtual X display with a way to type into it, and the tools
+# to take and convert a screenshot of it.
+TRY_PACKAGES=(tmux screen xterm xvfb x11-apps imagemagick xdotool)
 
 jobs_for_build() { nproc 2>/dev/null || echo 2; }
