@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "linkbudget/solver.h"
+#include "numbers/float_bits.h"
 #include "reference_solver.h"
 #include "runtime/run_time_error.h"
 #include "solve_back_bound.h"
@@ -106,7 +106,7 @@ class AgreementStore {
   float operator()(StoredQuantity quantity, long double extended) {
     float mine = static_cast<float>(extended);
     float theirs = Stored(solved_, quantity, unknown_);
-    if (std::bit_cast<std::uint32_t>(mine) == std::bit_cast<std::uint32_t>(theirs)) return mine;
+    if (emecalc::BitsOf(mine) == emecalc::BitsOf(theirs)) return mine;
     long double middle = (static_cast<long double>(mine) + theirs) / 2;
     if (std::nextafter(mine, theirs) == theirs &&
         std::fabs(extended - middle) <= std::fabs(extended) * 0x1p-50L) {
@@ -175,8 +175,7 @@ class SolverProperty : public ::testing::Test {
     }
     for (int i = 1; i <= kParameterCount; ++i) {
       std::size_t at = static_cast<std::size_t>(i);
-      if (i != unknown && std::bit_cast<std::uint32_t>(budget.Parameters[at]) !=
-                              std::bit_cast<std::uint32_t>(entered[at])) {
+      if (i != unknown && emecalc::BitsOf(budget.Parameters[at]) != emecalc::BitsOf(entered[at])) {
         Report() << "case " << unknown << " changed parameter " << i;
       }
     }
