@@ -136,8 +136,4 @@ Extended PowerOfTen(Extended exponent, SourceLocation where = SourceLocation::cu
 // value is rounded. A result too small for single becomes subnormal or zero.
 float StoreSingle(Extended x, SourceLocation where = SourceLocation::current());
 
-// The formulas always run in the 80-bit format with a 64-bit significand, in hardware or in
-// software, so their results are the same on every platform.
-inline constexpr bool kExtendedIs64BitSignificand = true;
-
 }  // namespace emecalc
