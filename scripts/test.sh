@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
-# end-to-end tests; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
-# fuzz target for a minute; clang-tidy, cppcheck and the clang-format layout check. Any finding
-# fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
+# end-to-end tests; the software extended type against the x87 80-bit build; a clang and libc++
+# build with all tests; an aarch64 cross-build tested under qemu-user; the tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer; each fuzz target for a minute; clang-tidy,
+# cppcheck and the clang-format layout check. Any finding fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
 # EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+ensure_arm64_architecture
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}" \
+  "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
 jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
@@ -21,6 +24,51 @@ locales="$PWD/$build/test/locale"
 mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
 LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+
+# The portability stages build with optimisation but without debugging information, and only
+# what they run. (-O2: GCC 12's -O3 gives false -Wrestrict warnings inside std::string.)
+release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DEMECALC_WERROR=ON)
+
+echo "== The software extended type on x86-64: the solver's tests, and every stored value against the 80-bit build"
+software="$build/software-extended"
+cmake -S . -B "$software" "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON >/dev/null
+cmake --build "$software" -j "$jobs" --target runtime_test linkbudget_test dialogue_test \
+  solver_property_test solver_stored_values
+for test in runtime/runtime_test linkbudget/linkbudget_test dialogue/dialogue_test \
+  checks/solver_property_test; do
+  "$software/tests/$test" --gtest_brief=1
+done
+stored_values="$build/stored-values.txt"
+"$build/test/tests/checks/solver_stored_values" record "$stored_values"
+"$software/tests/checks/solver_stored_values" compare "$stored_values"
+
+echo "== clang with libc++ (the C++ library of macOS and FreeBSD): every test"
+# GoogleTest is built from its sources with libc++; the installed one is built for libstdc++.
+CC=clang CXX=clang++ cmake -S . -B "$build/libcxx" "${release[@]}" \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+  -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build "$build/libcxx" -j "$jobs"
+LOCPATH="$locales" ctest --test-dir "$build/libcxx" -LE exhaustive --output-on-failure -j "$jobs"
+
+echo "== aarch64 cross-build: unit and dialogue tests under qemu-aarch64, the redirected end-to-end tests"
+aarch64="$build/aarch64"
+qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test console_test \
+  terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
+  number_parse_check_test solver_property_test solver_stored_values
+# Left out under qemu: the end-to-end tests here (labelled e2e, not built: the harness's fork
+# and exec of the program hang inside qemu-user; they run below from a harness of this machine)
+# and three death tests of the signal handling, whose signal raised in a forked child hangs
+# qemu-user the same way; every native build above runs them.
+LOCPATH="$locales" ctest --test-dir "$aarch64" -LE 'e2e|exhaustive' --output-on-failure -j "$jobs" \
+  -E '_NOT_BUILT$|^RedirectedInput\.(SigintIsCtrlBreakBeforeTheNextByte|SigtermAndSighupEndTheProgramWithTheirStatus|ResizeRunsTheRedraw)$'
+"${qemu[@]}" "$aarch64/tests/checks/solver_stored_values" compare "$stored_values"
+# The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
+cmake -S . -B "$build/e2e-aarch64" "${release[@]}" -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
+  -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu" >/dev/null
+cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
+"$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
 cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
