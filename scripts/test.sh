@@ -57,12 +57,19 @@ cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-li
 cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test console_test \
   terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
   number_parse_check_test solver_property_test solver_stored_values
-# Left out under qemu: the end-to-end tests here (labelled e2e, not built: the harness's fork
-# and exec of the program hang inside qemu-user; they run below from a harness of this machine)
-# and three death tests of the signal handling, whose signal raised in a forked child hangs
-# qemu-user the same way; every native build above runs them.
-LOCPATH="$locales" ctest --test-dir "$aarch64" -LE 'e2e|exhaustive' --output-on-failure -j "$jobs" \
-  -E '_NOT_BUILT$|^RedirectedInput\.(SigintIsCtrlBreakBeforeTheNextByte|SigtermAndSighupEndTheProgramWithTheirStatus|ResizeRunsTheRedraw)$'
+# Each test program runs once under qemu (one emulator start for all of its tests). Left out
+# there: the end-to-end tests (the harness's fork and exec of the program hang inside
+# qemu-user; they run below from a harness of this machine) and three death tests of the signal
+# handling, whose signal raised in a forked child hangs qemu-user the same way; every native
+# build above runs them.
+for test in numbers/numbers_test runtime/runtime_test console/console_test \
+  terminal/terminal_test linkbudget/linkbudget_test dialogue/dialogue_test \
+  checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
+  checks/solver_property_test; do
+  echo "$test under qemu-aarch64"
+  LOCPATH="$locales" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
+    --gtest_filter='-RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus:RedirectedInput.ResizeRunsTheRedraw'
+done
 "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values" compare "$stored_values"
 # The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
 cmake -S . -B "$build/e2e-aarch64" "${release[@]}" -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
