@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
 # end-to-end tests; the software extended type against the x87 80-bit build; a clang and libc++
-# build with all tests; an aarch64 cross-build tested under qemu-user; the tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; each fuzz target for a minute; clang-tidy,
-# cppcheck and the clang-format layout check. Any finding fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
-# EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
+# build with all tests; an aarch64 cross-build tested under qemu-user; the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets side by side, a minute each;
+# clang-tidy, cppcheck and the clang-format layout check. Any finding fails the script.
+# EMECALC_BUILD_ROOT (default build) holds the build folders, EMECALC_FUZZ_SECONDS (default 60)
+# is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -15,15 +16,26 @@ jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
 
+# Configures a build folder for a compiler. CMake keeps the compiler a folder was first
+# configured with, so a folder made earlier with another one starts afresh.
+configure() {
+  local dir=$1 compiler
+  compiler=$(command -v "$2")
+  shift 2
+  if [ -f "$dir/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; then
+    echo "Configuring $dir afresh for $compiler"
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$compiler" "$@" >/dev/null
+}
+
 echo "== Unit, dialogue and end-to-end tests"
-cmake -S . -B "$build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON >/dev/null
+configure "$build/test" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON
 cmake --build "$build/test" -j "$jobs"
-# A German locale (decimal comma) in a folder of the build, for the tests that show the number
-# forms do not depend on the locale.
-locales="$PWD/$build/test/locale"
-mkdir -p "$locales"
-localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
-LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+# The build makes the German locale (decimal comma) that the number tests use, and fails
+# when it cannot.
+ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 
 # The portability stages build with optimisation but without debugging information, and only
 # what they run. (-O2: GCC 12's -O3 gives false -Wrestrict warnings inside std::string.)
@@ -31,24 +43,24 @@ release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DE
 
 echo "== The software extended type on x86-64: the solver's tests, and every stored value against the 80-bit build"
 software="$build/software-extended"
-cmake -S . -B "$software" "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON >/dev/null
+configure "$software" g++ "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON
 cmake --build "$software" -j "$jobs" --target runtime_test linkbudget_test dialogue_test \
-  solver_property_test solver_stored_values
+  solver_property_test solver_stored_values_test
 for test in runtime/runtime_test linkbudget/linkbudget_test dialogue/dialogue_test \
   checks/solver_property_test; do
   "$software/tests/$test" --gtest_brief=1
 done
 stored_values="$build/stored-values.txt"
-"$build/test/tests/checks/solver_stored_values" record "$stored_values"
-"$software/tests/checks/solver_stored_values" compare "$stored_values"
+"$build/test/tests/checks/solver_stored_values_test" record "$stored_values"
+"$software/tests/checks/solver_stored_values_test" compare "$stored_values"
 
 echo "== clang with libc++ (the C++ library of macOS and FreeBSD): every test"
 # GoogleTest is built from its sources with libc++; the installed one is built for libstdc++.
-CC=clang CXX=clang++ cmake -S . -B "$build/libcxx" "${release[@]}" \
+CC=clang configure "$build/libcxx" clang++ "${release[@]}" \
   -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-  -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  -DEMECALC_GTEST_SOURCE=/usr/src/googletest
 cmake --build "$build/libcxx" -j "$jobs"
-LOCPATH="$locales" ctest --test-dir "$build/libcxx" -LE exhaustive --output-on-failure -j "$jobs"
+ctest --test-dir "$build/libcxx" -LE exhaustive --output-on-failure -j "$jobs"
 
 echo "== aarch64 cross-build: unit and dialogue tests under qemu-aarch64, the redirected end-to-end tests"
 aarch64="$build/aarch64"
@@ -56,7 +68,7 @@ qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
 cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test console_test \
   terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-  number_parse_check_test solver_property_test solver_stored_values
+  number_parse_check_test solver_property_test solver_stored_values_test
 # Each test program runs once under qemu (one emulator start for all of its tests). Left out
 # there: the end-to-end tests (the harness's fork and exec of the program hang inside
 # qemu-user; they run below from a harness of this machine) and three death tests of the signal
@@ -67,19 +79,20 @@ for test in numbers/numbers_test runtime/runtime_test console/console_test \
   checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
   checks/solver_property_test; do
   echo "$test under qemu-aarch64"
-  LOCPATH="$locales" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
+  LOCPATH="$aarch64/tests/numbers/locale" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
     --gtest_filter='-RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus:RedirectedInput.ResizeRunsTheRedraw'
 done
-"${qemu[@]}" "$aarch64/tests/checks/solver_stored_values" compare "$stored_values"
+"${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
 # The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
-cmake -S . -B "$build/e2e-aarch64" "${release[@]}" -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
-  -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu" >/dev/null
+configure "$build/e2e-aarch64" g++ "${release[@]}" \
+  -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
+  -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu"
 cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
 "$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
-cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_SANITIZE=ON >/dev/null
+configure "$build/sanitize" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_SANITIZE=ON
 cmake --build "$build/sanitize" -j "$jobs"
 # Every report goes to a file of its own as well as failing its test, so that none is lost in
 # a test's output; the stage fails on any report.
@@ -88,7 +101,7 @@ rm -rf "$reports" && mkdir -p "$reports"
 status=0
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
-  LOCPATH="$locales" ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
+  ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
   -j "$jobs" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
   cat "$reports"/*
@@ -97,34 +110,47 @@ if [ -n "$(ls -A "$reports")" ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-echo "== Fuzz targets, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
-CXX=clang++ cmake -S . -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_FUZZ=ON >/dev/null
+echo "== Fuzz targets side by side, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
+configure "$build/fuzz" clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_FUZZ=ON
 cmake --build "$build/fuzz" -j "$jobs" --target fuzzers
 findings="$build/fuzz/findings"
 mkdir -p "$findings"
+names=()
+pids=()
 for seeds in fuzz/corpus/*/; do
   name=$(basename "$seeds")
   # The run grows a copy of the seeds; the committed corpus stays as it is.
   corpus="$build/fuzz/corpus/$name"
   rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seeds"* "$corpus"/
-  log="$build/fuzz/$name.log"
-  if ! "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings" >&2
-    exit 1
-  fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  echo "${name}_fuzz: $runs inputs, no fault"
+  "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
+    >"$build/fuzz/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
 done
+# Every target runs to its end; each one that found a fault shows its log and fails the stage.
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  log="$build/fuzz/$name.log"
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "${name}_fuzz: $runs inputs, no fault"
+  else
+    tail -n 60 "$log"
+    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings, the log in $log" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
 
 echo "== clang-tidy over src/, tests/ and fuzz/"
 tidy_log="$build/clang-tidy.log"
 if ! { run-clang-tidy -quiet -j "$jobs" -p "$build/test" "^$PWD/(src|tests)/" &&
   run-clang-tidy -quiet -j "$jobs" -p "$build/fuzz" "^$PWD/fuzz/"; } >"$tidy_log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
-    -e '^Use -header-filter' -e '^clang-tidy-14 ' -e '^Running clang-tidy' >&2 || true
+    -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
   echo "clang-tidy found the problems above" >&2
   exit 1
 fi
