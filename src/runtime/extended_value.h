@@ -19,7 +19,6 @@ namespace emecalc {
 
 #if defined(EMECALC_SOFTWARE_EXTENDED)
 using ExtendedValue = SoftwareExtended;
-inline constexpr bool kExtendedInSoftware = true;
 
 // significand * 2^(exponent - 63), which must be exact in the format.
 inline ExtendedValue ExtendedFromParts(std::uint64_t significand, int exponent) {
@@ -27,7 +26,6 @@ inline ExtendedValue ExtendedFromParts(std::uint64_t significand, int exponent) 
 }
 #else
 using ExtendedValue = long double;
-inline constexpr bool kExtendedInSoftware = false;
 
 inline bool IsNan(long double x) { return std::isnan(x); }
 inline bool IsInfinite(long double x) { return std::isinf(x); }
