@@ -22,7 +22,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev)
+BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libfmt-dev libfast-float-dev)
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
 # and the locale data that shows the number forms ignore the locale.
 TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
@@ -32,11 +32,29 @@ ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
 # What the Debian package stage of test.sh needs: dpkg-shlibdeps for the package's
 # dependencies, and lintian to check the package.
 PACKAGE_PACKAGES=(dpkg-dev lintian)
+# What the portability stages of test.sh need: clang's C++ library (libc++, the one of macOS and
+# FreeBSD), and the aarch64 cross compiler with the arm64 libraries and qemu-user to run its
+# tests (after ensure_arm64_architecture).
+LIBCXX_PACKAGES=(libc++-dev libc++abi-dev)
+AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
+  libvterm-dev:arm64)
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
 # What trying the program by hand in real terminals needs (no script of the test run uses it):
 # tmux and GNU screen, xterm on a virtual X display with a way to type into it, and the tools
 # to take and convert a screenshot of it.
 TRY_PACKAGES=(tmux screen xterm xvfb x11-apps imagemagick xdotool)
+
+# Lets apt install arm64 packages beside the machine's own (Debian's multiarch).
+ensure_arm64_architecture() {
+  dpkg --print-foreign-architectures | grep -qx arm64 && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --add-architecture arm64
+  else
+    echo "emecalc's aarch64 stage needs Debian's arm64 packages. Please run:" >&2
+    echo "  sudo dpkg --add-architecture arm64" >&2
+    exit 1
+  fi
+}
 
 jobs_for_build() { nproc 2>/dev/null || echo 2; }

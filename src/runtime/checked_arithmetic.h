@@ -2,8 +2,9 @@
 
 // Extended-precision arithmetic for the solver's formulas, with every operation checked.
 //
-// A formula carries its intermediate values as Extended (long double: the 80-bit format with a
-// 64-bit significand on x86) and rounds to single precision only through StoreSingle. Every
+// A formula carries its intermediate values as Extended (the 80-bit format with a 64-bit
+// significand: long double on x86, the software type elsewhere, see extended_value.h) and
+// rounds to single precision only through StoreSingle. Every
 // operation tests its operands and its result; one that cannot be carried out throws
 // RunTimeFailure at once, naming the formula being computed and the kind of operation, so
 // nothing after it in the formula is computed and nothing is stored.
@@ -16,8 +17,7 @@
 //   Exp, PowerOfTen     y = x log2(e), or x log2(10): y >= 32767.5 raises Overflow, y <= -32767.5
 //                       gives 0; a result beyond the extended range raises Overflow at once.
 //   Underflow and inexact results are never failures.
-#include <limits>
-
+#include "runtime/extended_value.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {
@@ -59,13 +59,13 @@ class Operand;
 class Extended {
  public:
   constexpr Extended() = default;
-  constexpr Extended(float value) : value_(value) {}  // widening is exact
+  Extended(float value) : value_(value) {}  // widening is exact
 
-  constexpr long double Value() const { return value_; }
+  ExtendedValue Value() const { return value_; }
 
  private:
   // A result of one of the checked operations, which alone make new extended values.
-  static constexpr Extended Result(long double value) {
+  static Extended Result(ExtendedValue value) {
     Extended x;
     x.value_ = value;
     return x;
@@ -79,7 +79,7 @@ class Extended {
   friend Extended Exp(Extended x);
   friend Extended PowerOfTen(Extended exponent);
 
-  long double value_ = 0;
+  ExtendedValue value_{};
 };
 
 // One side of a checked operator: an extended value, or a stored value or constant widened.
@@ -88,10 +88,10 @@ class Operand {
   Operand(Extended value) : value_(value.Value()) {}
   Operand(float value) : value_(value) {}
 
-  long double Value() const { return value_; }
+  ExtendedValue Value() const { return value_; }
 
  private:
-  long double value_;
+  ExtendedValue value_;
 };
 
 Extended operator+(const Operand& a, const Operand& b);
@@ -111,9 +111,5 @@ Extended PowerOfTen(Extended exponent);
 // Rounds to single precision (to nearest, ties to even) for storing: the only place a formula's
 // value is rounded. A result too small for single becomes subnormal or zero.
 float StoreSingle(Extended x);
-
-// Whether long double is the 80-bit format with a 64-bit significand, the precision the
-// formulas are written for. Elsewhere they still run, in whatever long double is.
-inline constexpr bool kExtendedIs64BitSignificand = std::numeric_limits<long double>::digits == 64;
 
 }  // namespace emecalc

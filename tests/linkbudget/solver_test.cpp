@@ -86,14 +86,7 @@ std::optional<RunTimeFailure> Solve(LinkBudget& budget) {
   return std::nullopt;
 }
 
-// The exact expected values hold for the 64-bit significand of the x87 extended format.
-#define SKIP_WITHOUT_EXTENDED_PRECISION()                                          \
-  if (!kExtendedIs64BitSignificand) {                                              \
-    GTEST_SKIP() << "the exact values need long double with a 64-bit significand"; \
-  }
-
 TEST(Solver, WorkedExample) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.UnknownIndex, 9);
@@ -124,7 +117,6 @@ void PrintTo(const SolveBackRow& row, std::ostream* os) { *os << "case " << row.
 class SolveBackTest : public testing::TestWithParam<SolveBackRow> {};
 
 TEST_P(SolveBackTest, StoresTheReferenceValues) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   const SolveBackRow& row = GetParam();
   LinkBudget budget = StationWith(row.unknown, -1);
   ASSERT_FALSE(Solve(budget).has_value());
@@ -161,7 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
         SolveBackRow{1, 0x1.f40002p+8f, kWorkedExample}));
 
 TEST(Solver, ComesBackExactlyOrJustAboveTheEnteredValue) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   for (const ParameterIndex i : {2, 3, 4, 5}) {
     LinkBudget budget = StationWith(i, -1);
     ASSERT_FALSE(Solve(budget).has_value());
@@ -195,7 +186,6 @@ void PrintTo(const StationRow& row, std::ostream* os) { *os << row.what; }
 class ReferenceStationTest : public testing::TestWithParam<StationRow> {};
 
 TEST_P(ReferenceStationTest, StoresTheReferenceValues) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   const StationRow& row = GetParam();
   LinkBudget budget;
   budget.Parameters = row.entered;
@@ -273,7 +263,6 @@ TEST(SolveUnknown, SolvesNothingWhileNoParameterWasChosen) {
 }
 
 TEST(SolveUnknown, SolvesTheLastUnknownAgainInARunWithoutANegative) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   budget.Parameters = StationWith(9, 99).Parameters;  // the next run enters 99 dB
@@ -349,7 +338,6 @@ const FailureRow kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, SolveFailureTest, testing::ValuesIn(kFailures));
 
 TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   const FailureRow& row = GetParam();
   LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   ASSERT_TRUE(Solve(budget).has_value()) << row.what;
@@ -366,7 +354,6 @@ TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
 TEST(Solver, SolvesATransmitPowerJustBelowTheSingleLimit) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(1, 9, 365);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.TransmitPowerDbw, 384.462127685546875f);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "numbers/float_bits.h"
 #include "support/decimal_comma_locale.h"
 
 namespace emecalc {
@@ -20,7 +20,7 @@ struct FormatCase {
   std::string text;
 };
 
-float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float FromBits(std::uint32_t bits) { return emecalc::FloatWithBits(bits); }
 
 std::vector<FormatCase> FormatCases() {
   return {
