@@ -56,18 +56,18 @@ std::uint16_t FileSegment(std::string_view path) {
 }  // namespace
 
 // Each source line is a segment of its own, counted on from the file's segment, and the offset
-// holds the column (times 8) and the operation. An operator is noted where the compiler places
-// the conversion of its operands, which GCC puts at the last token of the right operand; two
-// operators noted at one place are of different kinds (in a + b * c both are noted at c), so
-// every operation in a file has its own location while the file stays below 65536 lines and
-// 8192 columns. The segment of a file is a hash, so two files may share segment:offset values;
-// the solver's formulas all live in one file.
+// holds the line (times 8) and the operation. The column is left out: compilers disagree on
+// where in an expression an operand's conversion stands (GCC at the last token of the right
+// operand, clang elsewhere), and the program must report the same location whichever built it.
+// So operations of different kinds or on different lines have locations of their own, while the
+// file stays below 65536 lines; operations of one kind on one line share theirs. The segment of
+// a file is a hash, so two files may share segment:offset values; the solver's formulas all
+// live in one file.
 FailureLocation LocationOf(Operation operation, const SourceLocation& where) {
   const auto line = static_cast<std::uint32_t>(where.line());
-  const auto column = static_cast<std::uint32_t>(where.column());
   return FailureLocation{
       static_cast<std::uint16_t>(FileSegment(where.file_name()) + line),
-      static_cast<std::uint16_t>(column * 8u + static_cast<std::uint32_t>(operation)),
+      static_cast<std::uint16_t>(line * 8u + static_cast<std::uint32_t>(operation)),
   };
 }
 

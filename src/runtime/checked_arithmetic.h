@@ -67,7 +67,7 @@ enum class Operation : unsigned {
 };
 
 // The code address of an operation written at `where`: the segment is given by the source
-// file and the line, the offset by the column and the kind of operation.
+// file and the line, the offset by the line and the kind of operation.
 FailureLocation LocationOf(Operation operation, const SourceLocation& where);
 
 class Operand;
