@@ -29,6 +29,18 @@ TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
 # What the fuzzing and analysis stages of test.sh need: clang with libFuzzer, clang-tidy
 # (with run-clang-tidy), clang-format and cppcheck.
 ANALYSIS_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+# What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
+# its optimiser loads into node.
+WEB_PACKAGES=(emscripten node-acorn)
+# What the web page's tests need on top: Chromium, driven by a node package from npm.
+WEB_TEST_PACKAGES=(chromium)
+
+# Node.js with npm: the machine's own when it has one, else Debian's.
+ensure_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return 0
+  ensure_packages nodejs npm
+}
+
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
 

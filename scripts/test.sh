@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
-# end-to-end tests; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
+# end-to-end tests; the web page's core against the native program and the page in headless
+# Chromium; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
 # fuzz target for a minute; clang-tidy, cppcheck and the clang-format layout check. Any finding
 # fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
 # EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
@@ -21,6 +22,16 @@ locales="$PWD/$build/test/locale"
 mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
 LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+
+echo "== The web page: its core against the native program under node, the page in headless Chromium"
+ensure_packages "${WEB_TEST_PACKAGES[@]}"
+ensure_node
+scripts/build_web.sh "$build/web" >/dev/null
+# The browser driver from npm, as the lock file has it; it downloads no browser.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node tests/web/compare_with_native.mjs "$build/test/emecalc" "$build/web/node/emecalc-node.js" 2000
+node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+echo "Screenshots of the page: $build/web/artefacts"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
 cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \

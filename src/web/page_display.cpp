@@ -12,7 +12,7 @@ namespace {
 
 // The page reads the cells straight from memory: a character byte and an attribute byte each,
 // row after row.
-static_assert(sizeof(Cell) == 2 && sizeof(Screen) == 2 * kRows * kColumns);
+static_assert(sizeof(Cell) == 2 && sizeof(Screen) == std::size_t{2} * kRows * kColumns);
 
 // The cursor as the page draws it: hidden, or its shape.
 enum PageCursor : int { kHidden = 0, kUnderline = 1, kLowerHalf = 2 };

@@ -7,7 +7,7 @@
   const kColumns = 80;
 
   const screen = document.getElementById('screen');
-  const cursor = document.getElementById('cursor');
+  const cursor = document.createElement('div');
   const typing = document.getElementById('typing');
   const status = document.getElementById('status');
   const ended = document.getElementById('ended');
@@ -18,9 +18,11 @@
   for (let r = 0; r < kRows; ++r) {
     const row = document.createElement('div');
     row.className = 'row';
-    screen.insertBefore(row, cursor);
     rows.push(row);
   }
+  cursor.id = 'cursor';
+  cursor.hidden = true;
+  screen.replaceChildren(...rows, cursor);
   const shown = new Uint8Array(kRows * kColumns * 2); // cells as last drawn
   let drawnOnce = false;
   let glyphs = [];               // the text of each character code
@@ -108,6 +110,7 @@
   function end() {
     running = false;
     cursor.hidden = true;
+    document.getElementById('keys').hidden = true;
     ended.hidden = false;
     document.getElementById('again').focus();
   }
