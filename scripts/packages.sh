@@ -22,7 +22,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev)
+BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libfmt-dev libfast-float-dev)
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
 # and the locale data that shows the number forms ignore the locale.
 TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)

@@ -1,11 +1,14 @@
 #include "numbers/number_format.h"
 
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
-#include <system_error>
+
+// {fmt}, header-only: the exact decimal digits of a double at a given precision, correctly
+// rounded, without the C++ library's floating-point to_chars (which libc++ lacks).
+#include <fmt/format.h>
+
+#include "numbers/float_bits.h"
 
 namespace emecalc {
 namespace {
@@ -32,9 +35,9 @@ void DropTrailingZeros(ShownSignificand& significand) {
 ShownSignificand SixteenDigitForm(double magnitude) {
   // Scientific form with 15 digits after the point: d.ddddddddddddddde+XX.
   std::array<char, 32> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                          std::chars_format::scientific, 15);
-  (void)error;  // 32 characters always hold a double in this form
+  // 32 characters always hold a double in this form (at most 22 of them).
+  const char* const end =
+      fmt::format_to_n(text.data(), text.size(), FMT_STRING("{:.15e}"), magnitude).out;
 
   ShownSignificand significand;
   significand.digits[0] = text[0];
@@ -147,7 +150,7 @@ void AppendExponentBody(const ShownSignificand& significand, NumberText& text) {
 }  // namespace
 
 std::string FormatNumber(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = BitsOf(value);
   const bool sign_bit = (bits >> 31) != 0;
   const std::uint32_t magnitude_bits = bits & 0x7FFFFFFF;
   constexpr std::uint32_t kInfinityBits = 0x7F800000;
@@ -164,7 +167,7 @@ std::string FormatNumber(float value) {
   if (magnitude_bits >= kInfinityBits) {
     significand = NonFiniteSignificand(bits);
   } else {
-    significand = SixteenDigitForm(static_cast<double>(std::bit_cast<float>(magnitude_bits)));
+    significand = SixteenDigitForm(static_cast<double>(FloatWithBits(magnitude_bits)));
     RoundAtEighthDigit(significand);
   }
 

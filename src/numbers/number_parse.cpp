@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+// fast_float, header-only: the correctly rounded reading of a decimal text as a double,
+// without the C++ library's floating-point from_chars (which libc++ lacks).
+#include <fast_float/fast_float.h>
+
 namespace emecalc {
 namespace {
 
@@ -133,7 +137,7 @@ bool DecimalSuffixAllows(char suffix, const DecimalNumber& number) {
 
 // kept * 10^power rounded to the nearest double, ties to even. Up to 2^53 with a power of ten
 // of at most 22 both operands are exact, so one IEEE multiplication or division rounds
-// correctly; anything else goes through the library's correctly rounded reading.
+// correctly; anything else goes through fast_float's correctly rounded reading.
 double NearestDouble(std::uint64_t kept, int power) {
   constexpr std::array<double, 23> kExactPowersOfTen = {
       1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -150,7 +154,8 @@ double NearestDouble(std::uint64_t kept, int power) {
   *digits_end = 'e';
   char* const end = std::to_chars(digits_end + 1, text.data() + text.size(), power).ptr;
   double value = 0;
-  std::from_chars(text.data(), end, value);  // in range: the caller keeps within 10^-46..10^39
+  fast_float::from_chars(text.data(), end,
+                         value);  // in range: the caller keeps within 10^-46..10^39
   return value;
 }
 

@@ -1,22 +1,24 @@
 #include "runtime/checked_arithmetic.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
 namespace emecalc {
 namespace {
 
-// log2(e) and log2(10), for the scaling step of Exp and PowerOfTen.
-constexpr long double kLog2E = 1.44269504088896340735992468100189214L;
-constexpr long double kLog2Ten = 3.32192809488736234787031942948939018L;
+// log2(e) and log2(10) rounded to 64 bits, for the scaling step of Exp and PowerOfTen.
+const ExtendedValue kLog2E = ExtendedFromParts(0xb8aa3b295c17f0bc, 0);
+const ExtendedValue kLog2Ten = ExtendedFromParts(0xd49a784bcd1b8afe, 1);
 
-// The scaling step fails from this y up and gives 0 from its negative down.
-constexpr long double kScalingLimit = 32767.5L;
+// The scaling step fails from this y up and gives 0 from its negative down: 32767.5.
+const ExtendedValue kScalingLimit = ExtendedFromParts(0xffff000000000000, 14);
 
 // The smallest magnitude that rounds to infinity in single precision: FLT_MAX (2^128 - 2^104)
-// plus half of its last place, which rounds up to 2^128 because ties go to even.
-constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
+// plus half of its last place (0x1.ffffffp127), which rounds up to 2^128: ties go to even.
+const ExtendedValue kSingleOverflowThreshold = ExtendedFromParts(0xffffff8000000000, 127);
+
+const ExtendedValue kZero{};
+const ExtendedValue kOne = 1.0f;
 
 [[noreturn]] void Fail(RunTimeError error, Operation operation, const SourceLocation& where) {
   throw RunTimeFailure{error, LocationOf(operation, where)};
@@ -24,10 +26,10 @@ constexpr long double kSingleOverflowThreshold = 0x1.ffffffp127L;
 
 // Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
 // or a NaN operand), and infinity from finite operands a result beyond the extended range.
-long double CheckedResult(long double result, const Operand& a, const Operand& b,
-                          Operation operation) {
-  if (std::isnan(result)) Fail(RunTimeError::Overflow, operation, b.Where());
-  if (std::isinf(result) && std::isfinite(a.Value()) && std::isfinite(b.Value())) {
+ExtendedValue CheckedResult(ExtendedValue result, const Operand& a, const Operand& b,
+                            Operation operation) {
+  if (IsNan(result)) Fail(RunTimeError::Overflow, operation, b.Where());
+  if (IsInfinite(result) && IsFinite(a.Value()) && IsFinite(b.Value())) {
     Fail(RunTimeError::Overflow, operation, b.Where());
   }
   return result;
@@ -35,7 +37,7 @@ long double CheckedResult(long double result, const Operand& a, const Operand& b
 
 // Tests y of the scaling step shared by Exp and PowerOfTen. True when the result is 0 because
 // y is at or below -32767.5; raises Overflow at or above 32767.5.
-bool ScalesToZero(long double y, Operation operation, const SourceLocation& where) {
+bool ScalesToZero(ExtendedValue y, Operation operation, const SourceLocation& where) {
   if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation, where);
   return y <= -kScalingLimit;
 }
@@ -84,49 +86,49 @@ Extended operator*(const Operand& a, const Operand& b) {
 }
 
 Extended operator/(const Operand& a, const Operand& b) {
-  if (std::isnan(a.Value()) || std::isnan(b.Value())) {
+  if (IsNan(a.Value()) || IsNan(b.Value())) {
     Fail(RunTimeError::Overflow, Operation::Divide, b.Where());
   }
-  if (b.Value() == 0) {
-    Fail(a.Value() == 0 ? RunTimeError::Overflow : RunTimeError::DivisionByZero, Operation::Divide,
-         b.Where());
+  if (b.Value() == kZero) {
+    Fail(a.Value() == kZero ? RunTimeError::Overflow : RunTimeError::DivisionByZero,
+         Operation::Divide, b.Where());
   }
   return Extended::Result(CheckedResult(a.Value() / b.Value(), a, b, Operation::Divide));
 }
 
 Extended Ln(Extended x, SourceLocation where) {
-  const long double v = x.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
-  if (v <= 0) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln, where);
-  if (std::isinf(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
-  return Extended::Result(std::log(v));
+  const ExtendedValue v = x.Value();
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  if (v <= kZero) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln, where);
+  if (IsInfinite(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  return Extended::Result(NaturalLog(v));
 }
 
 Extended Exp(Extended x, SourceLocation where) {
-  const long double v = x.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::Exp, where);
-  if (ScalesToZero(v * kLog2E, Operation::Exp, where)) return Extended::Result(0.0L);
-  const long double result = std::exp(v);
-  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  const ExtendedValue v = x.Value();
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  if (ScalesToZero(v * kLog2E, Operation::Exp, where)) return Extended::Result(kZero);
+  const ExtendedValue result = Exponential(v);
+  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::Exp, where);
   return Extended::Result(result);
 }
 
 Extended PowerOfTen(Extended exponent, SourceLocation where) {
-  const long double v = exponent.Value();
-  if (std::isnan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
-  if (v == 0) return Extended::Result(1.0L);
-  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen, where)) return Extended::Result(0.0L);
-  const long double result = std::pow(10.0L, v);
-  if (std::isinf(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  const ExtendedValue v = exponent.Value();
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (v == kZero) return Extended::Result(kOne);
+  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen, where)) return Extended::Result(kZero);
+  const ExtendedValue result = TenToThe(v);
+  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
   return Extended::Result(result);
 }
 
 float StoreSingle(Extended x, SourceLocation where) {
   // Also true for infinity and NaN, which have no single-precision value to store.
-  if (!(std::fabs(x.Value()) < kSingleOverflowThreshold)) {
+  if (!(Magnitude(x.Value()) < kSingleOverflowThreshold)) {
     Fail(RunTimeError::Overflow, Operation::StoreSingle, where);
   }
-  return static_cast<float>(x.Value());
+  return ToSingle(x.Value());
 }
 
 }  // namespace emecalc

@@ -2,8 +2,9 @@
 
 // Extended-precision arithmetic for the solver's formulas, with every operation checked.
 //
-// A formula carries its intermediate values as Extended (long double: the 80-bit format with a
-// 64-bit significand on x86) and rounds to single precision only through StoreSingle. Every
+// A formula carries its intermediate values as Extended (the 80-bit format with a 64-bit
+// significand: long double on x86, the software type elsewhere, see extended_value.h) and
+// rounds to single precision only through StoreSingle. Every
 // operation tests its operands and its result; one that cannot be carried out throws
 // RunTimeFailure at once, naming the place in the source where the operation is written, so
 // nothing after it in the formula is computed and nothing is stored.
@@ -16,12 +17,12 @@
 //   Exp, PowerOfTen     y = x log2(e), or x log2(10): y >= 32767.5 raises Overflow, y <= -32767.5
 //                       gives 0; a result beyond the extended range raises Overflow at once.
 //   Underflow and inexact results are never failures.
-#include <limits>
 #include <version>
 #if defined(__cpp_lib_source_location)
 #include <source_location>
 #endif
 
+#include "runtime/extended_value.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {
@@ -77,13 +78,13 @@ class Operand;
 class Extended {
  public:
   constexpr Extended() = default;
-  constexpr Extended(float value) : value_(value) {}  // widening is exact
+  Extended(float value) : value_(value) {}  // widening is exact
 
-  constexpr long double Value() const { return value_; }
+  ExtendedValue Value() const { return value_; }
 
  private:
   // A result of one of the checked operations, which alone make new extended values.
-  static constexpr Extended Result(long double value) {
+  static Extended Result(ExtendedValue value) {
     Extended x;
     x.value_ = value;
     return x;
@@ -97,7 +98,7 @@ class Extended {
   friend Extended Exp(Extended x, SourceLocation where);
   friend Extended PowerOfTen(Extended exponent, SourceLocation where);
 
-  long double value_ = 0;
+  ExtendedValue value_{};
 };
 
 // One side of a checked operator. The conversion to it records where the operator is written,
@@ -109,11 +110,11 @@ class Operand {
   Operand(float value, SourceLocation where = SourceLocation::current())
       : value_(value), where_(where) {}
 
-  long double Value() const { return value_; }
+  ExtendedValue Value() const { return value_; }
   const SourceLocation& Where() const { return where_; }
 
  private:
-  long double value_;
+  ExtendedValue value_;
   SourceLocation where_;
 };
 
@@ -134,9 +135,5 @@ Extended PowerOfTen(Extended exponent, SourceLocation where = SourceLocation::cu
 // Rounds to single precision (to nearest, ties to even) for storing: the only place a formula's
 // value is rounded. A result too small for single becomes subnormal or zero.
 float StoreSingle(Extended x, SourceLocation where = SourceLocation::current());
-
-// Whether long double is the 80-bit format with a 64-bit significand, the precision the
-// formulas are written for. Elsewhere they still run, in whatever long double is.
-inline constexpr bool kExtendedIs64BitSignificand = std::numeric_limits<long double>::digits == 64;
 
 }  // namespace emecalc

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "big_unsigned.h"
+#include "numbers/float_bits.h"
 #include "reference_format.h"
 #include "reference_parse.h"
 #include "reference_solver.h"
@@ -18,7 +18,7 @@
 namespace emecalc::checks {
 namespace {
 
-std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t Bits(float value) { return emecalc::BitsOf(value); }
 
 struct FormatRow {
   const char* what;

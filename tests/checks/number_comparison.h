@@ -3,12 +3,12 @@
 // One comparison of the number forms against their references, shared by the quick slices of
 // the ordinary test run and by the long checks.
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "field_generator.h"
+#include "numbers/float_bits.h"
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
 #include "reference_format.h"
@@ -25,7 +25,7 @@ inline std::string HexBits(std::uint32_t bits) {
 
 // Empty when FormatNumber gives the expected text for this bit pattern, else a description.
 inline std::string FormatDifference(std::uint32_t bits, const std::string& expected) {
-  std::string actual = FormatNumber(std::bit_cast<float>(bits));
+  std::string actual = FormatNumber(emecalc::FloatWithBits(bits));
   if (actual == expected) return {};
   return HexBits(bits) + ": expected \"" + expected + "\", got \"" + actual + "\"";
 }
@@ -54,8 +54,8 @@ inline std::string ParseDifference(std::string_view line, std::size_t start) {
   ParseResult actual = ParseNumber(line, start);
   bool compare_value = expected.status == ParseStatus::Ok && expected.value_settled &&
                        actual.status == ParseStatus::Ok;
-  std::uint32_t expected_bits = std::bit_cast<std::uint32_t>(expected.value);
-  std::uint32_t actual_bits = std::bit_cast<std::uint32_t>(actual.value);
+  std::uint32_t expected_bits = emecalc::BitsOf(expected.value);
+  std::uint32_t actual_bits = emecalc::BitsOf(actual.value);
   bool used_agrees =
       actual.used == expected.used || actual.used == expected.used + expected.trailing_blanks;
   if (used_agrees && expected.status == actual.status &&

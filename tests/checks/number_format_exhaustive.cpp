@@ -5,7 +5,6 @@
 //   number_format_exhaustive [--threads N] [--first PATTERN] [--count N]
 
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "reference_parse.h"
 
-#include <bit>
 #include <string_view>
 
 #include "big_unsigned.h"
 #include "check_invariant.h"
+#include "numbers/float_bits.h"
 
 namespace emecalc::checks {
 namespace {
@@ -291,7 +291,7 @@ float SingleFromBinary(const BinaryRounding& rounded) {
   } else {
     Require(significand == 0 || rounded.exponent == -149, "a subnormal single's exponent");
   }
-  return std::bit_cast<float>(bits);
+  return emecalc::FloatWithBits(bits);
 }
 
 ReferenceParse ReferenceParseNumber(std::string_view line, std::size_t start) {

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "linkbudget/solver.h"
+#include "numbers/float_bits.h"
+#include "random_station.h"
 #include "reference_solver.h"
 #include "runtime/run_time_error.h"
 #include "solve_back_bound.h"
@@ -24,44 +24,6 @@ namespace {
 
 constexpr int kStations = 50000;
 constexpr int kDifferencesShown = 20;
-
-class StationRandom {
- public:
-  explicit StationRandom(std::uint64_t seed) : engine_(seed) {}
-  // Uniform in [low, high]; mt19937_64's sequence is fixed by the standard, this mapping too.
-  long double Uniform(long double low, long double high) {
-    long double unit = static_cast<long double>(engine_() >> 11) * 0x1p-53L;
-    return low + (high - low) * unit;
-  }
-  long double LogUniform(long double low, long double high) {
-    return std::exp(Uniform(std::log(low), std::log(high)));
-  }
-  bool Chance(unsigned percent) { return engine_() % 100 < percent; }
-
- private:
-  std::mt19937_64 engine_;
-};
-
-// A station as a user might type it: power 1 W to 10 kW, feedline losses 0 to 5 dB, antenna
-// gains 0 to 40 dBi, path loss 240 to 260 dB, noise figure 0.1 to 5 dB, bandwidth 1 Hz to
-// 10 kHz; half of them with values of two decimals, half with arbitrary singles.
-StationParameters RandomStation(StationRandom& random) {
-  bool typed = random.Chance(50);
-  auto value = [&](long double x) {
-    if (typed) x = std::round(x * 100) / 100;
-    return static_cast<float>(x);
-  };
-  StationParameters v{};
-  v[1] = value(random.LogUniform(1, 10000));
-  v[2] = value(random.Uniform(0, 5));
-  v[3] = value(random.Uniform(0, 40));
-  v[4] = value(random.Uniform(240, 260));
-  v[5] = value(random.Uniform(0, 40));
-  v[6] = value(random.Uniform(0, 5));
-  v[7] = value(std::max(0.1L, random.Uniform(0.1L, 5)));
-  v[8] = value(std::max(1.0L, random.LogUniform(1, 10000)));
-  return v;
-}
 
 float Stored(const LinkBudget& budget, StoredQuantity quantity, int unknown) {
   switch (quantity) {
@@ -106,7 +68,7 @@ class AgreementStore {
   float operator()(StoredQuantity quantity, long double extended) {
     float mine = static_cast<float>(extended);
     float theirs = Stored(solved_, quantity, unknown_);
-    if (std::bit_cast<std::uint32_t>(mine) == std::bit_cast<std::uint32_t>(theirs)) return mine;
+    if (emecalc::BitsOf(mine) == emecalc::BitsOf(theirs)) return mine;
     long double middle = (static_cast<long double>(mine) + theirs) / 2;
     if (std::nextafter(mine, theirs) == theirs &&
         std::fabs(extended - middle) <= std::fabs(extended) * 0x1p-50L) {
@@ -175,8 +137,7 @@ class SolverProperty : public ::testing::Test {
     }
     for (int i = 1; i <= kParameterCount; ++i) {
       std::size_t at = static_cast<std::size_t>(i);
-      if (i != unknown && std::bit_cast<std::uint32_t>(budget.Parameters[at]) !=
-                              std::bit_cast<std::uint32_t>(entered[at])) {
+      if (i != unknown && emecalc::BitsOf(budget.Parameters[at]) != emecalc::BitsOf(entered[at])) {
         Report() << "case " << unknown << " changed parameter " << i;
       }
     }

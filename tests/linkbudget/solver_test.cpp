@@ -68,14 +68,7 @@ std::optional<RunTimeFailure> Solve(LinkBudget& budget) {
   return std::nullopt;
 }
 
-// The exact expected values hold for the 64-bit significand of the x87 extended format.
-#define SKIP_WITHOUT_EXTENDED_PRECISION()                                          \
-  if (!kExtendedIs64BitSignificand) {                                              \
-    GTEST_SKIP() << "the exact values need long double with a 64-bit significand"; \
-  }
-
 TEST(SolverTest, WorkedExample) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.UnknownIndex, 9);
@@ -109,7 +102,6 @@ void PrintTo(const SolveBackRow& row, std::ostream* os) { *os << "case " << row.
 class SolveBackTest : public testing::TestWithParam<SolveBackRow> {};
 
 TEST_P(SolveBackTest, StoresTheReferenceValues) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   const SolveBackRow& row = GetParam();
   LinkBudget budget = StationWith(row.unknown, -1);
   ASSERT_FALSE(Solve(budget).has_value());
@@ -151,7 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
                     SolveBackRow{1, 0x1.f40002p+8f, kP, kTr, kTs, kN}));
 
 TEST(SolverTest, ComesBackExactlyOrJustAboveTheEnteredValue) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   for (const ParameterIndex i : {2, 3, 4, 5}) {
     LinkBudget budget = StationWith(i, -1);
     ASSERT_FALSE(Solve(budget).has_value());
@@ -185,7 +176,6 @@ void PrintTo(const StationRow& row, std::ostream* os) { *os << row.what; }
 class ReferenceStationTest : public testing::TestWithParam<StationRow> {};
 
 TEST_P(ReferenceStationTest, StoresTheReferenceValues) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   const StationRow& row = GetParam();
   LinkBudget budget;
   budget.Parameters = row.entered;
@@ -275,7 +265,6 @@ TEST(SolveUnknownTest, SolvesNothingWhileNoParameterWasChosen) {
 }
 
 TEST(SolveUnknownTest, SolvesTheLastUnknownAgainInARunWithoutANegative) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   budget.Parameters = StationWith(9, 99).Parameters;  // the next run enters 99 dB
@@ -363,8 +352,6 @@ TEST(SolveFailureTest, NamesTheFailingOperation) {
 
 // A failing case stores what it computed before the failing operation and nothing after it.
 TEST(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
-
   LinkBudget no_power = StationWith(9, 1, 0);  // fails in S1, before any store
   ASSERT_TRUE(Solve(no_power).has_value());
   EXPECT_EQ(no_power.TransmitPowerDbw, kUntouched);
@@ -405,7 +392,6 @@ TEST(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
 TEST(SolverTest, SolvesATransmitPowerJustBelowTheSingleLimit) {
-  SKIP_WITHOUT_EXTENDED_PRECISION();
   LinkBudget budget = StationWith(1, 9, 365);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.TransmitPowerDbw, 384.462127685546875f);

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "numbers/float_bits.h"
 
 namespace emecalc {
 namespace {
@@ -19,7 +20,7 @@ struct FormatCase {
   std::string text;
 };
 
-float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float FromBits(std::uint32_t bits) { return emecalc::FloatWithBits(bits); }
 
 std::vector<FormatCase> FormatCases() {
   return {

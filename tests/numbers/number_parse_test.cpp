@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <clocale>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "numbers/float_bits.h"
 
 namespace emecalc {
 namespace {
@@ -41,7 +42,7 @@ void ExpectCases(const std::vector<ParseCase>& cases) {
     EXPECT_EQ(StatusName(result.status), std::string(StatusName(c.status))) << name;
     EXPECT_EQ(result.used, c.used) << name;
     if (c.status == Ok && result.status == Ok) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value), std::bit_cast<std::uint32_t>(c.value))
+      EXPECT_EQ(emecalc::BitsOf(result.value), emecalc::BitsOf(c.value))
           << name << ": got " << result.value << ", expected " << c.value;
     }
   }
@@ -94,7 +95,7 @@ TEST(ParseNumber, BlanksOnlyTakeNothingFromTheirEnd) {
   const ParseResult result = ParseNumber("   ", 3);
   EXPECT_EQ(result.status, Ok);
   EXPECT_EQ(result.used, 0u);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(result.value), 0u);
+  EXPECT_EQ(emecalc::BitsOf(result.value), 0u);
 }
 
 TEST(ParseNumber, IntegerSuffixes) {

@@ -16,8 +16,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kHalfUlpOfMax = 0x1p103f;  // half of FLT_MAX's last place
 
-constexpr bool kExtendedRange = std::numeric_limits<long double>::max_exponent >= 16384;
-
 // The failure raised by `compute`, or nothing when it runs to its end.
 template <class Compute>
 std::optional<RunTimeFailure> FailureOf(Compute compute) {
@@ -193,7 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Intermediates keep the extended range: values far outside single precision are carried
 // through a formula and only the stored result has to fit.
 TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
-  if (!kExtendedRange) GTEST_SKIP() << "long double has no 15-bit exponent here";
   EXPECT_EQ(StoreSingle((PowerOfTen(4000) * PowerOfTen(-4000)) * 5), 5.0f);
   EXPECT_EQ(StoreSingle(PowerOfTen(4932) / PowerOfTen(4932)), 1.0f);
   EXPECT_EQ(StoreSingle(PowerOfTen(-4000) * PowerOfTen(-4000)), 0.0f);  // underflow is silent
@@ -202,9 +199,6 @@ TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
 
 // Intermediates keep a 64-bit significand: 1 + 2^-63 differs from 1 before it is stored.
 TEST(CheckedArithmeticTest, CarriesA64BitSignificandWithinAFormula) {
-  if (!kExtendedIs64BitSignificand) {
-    GTEST_SKIP() << "long double has no 64-bit significand here";
-  }
   EXPECT_EQ(StoreSingle((Extended(1.0f) + 0x1p-63f) - 1), 0x1p-63f);
   EXPECT_EQ(StoreSingle((Extended(1.0f) + 0x1p-64f) - 1), 0.0f);  // a tie, to even
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+// The number type that carries a formula's extended values: long double where that is the
+// x87 80-bit format (64-bit significand, 15-bit exponent), the software type of the same
+// format everywhere else, or also there when EMECALC_SOFTWARE_EXTENDED is set (the build
+// option of that name), so that both can be compared on one machine. Either way the same
+// names below give its tests, its functions and its rounding to single precision.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "runtime/software_extended.h"
+
+#if !defined(EMECALC_SOFTWARE_EXTENDED) && !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
+#define EMECALC_SOFTWARE_EXTENDED 1
+#endif
+
+namespace emecalc {
+
+#if defined(EMECALC_SOFTWARE_EXTENDED)
+using ExtendedValue = SoftwareExtended;
+inline constexpr bool kExtendedInSoftware = true;
+
+// significand * 2^(exponent - 63), which must be exact in the format.
+inline ExtendedValue ExtendedFromParts(std::uint64_t significand, int exponent) {
+  return SoftwareExtended::FromParts(false, significand, exponent);
+}
+#else
+using ExtendedValue = long double;
+inline constexpr bool kExtendedInSoftware = false;
+
+inline bool IsNan(long double x) { return std::isnan(x); }
+inline bool IsInfinite(long double x) { return std::isinf(x); }
+inline bool IsFinite(long double x) { return std::isfinite(x); }
+inline long double Magnitude(long double x) { return std::fabs(x); }
+inline long double NaturalLog(long double x) { return std::log(x); }
+inline long double Exponential(long double x) { return std::exp(x); }
+inline long double TenToThe(long double x) { return std::pow(10.0L, x); }
+inline float ToSingle(long double x) { return static_cast<float>(x); }
+
+inline long double ExtendedFromParts(std::uint64_t significand, int exponent) {
+  return std::ldexp(static_cast<long double>(significand), exponent - 63);
+}
+#endif
+
+}  // namespace emecalc
