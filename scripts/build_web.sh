@@ -11,7 +11,10 @@ build=${1:-build/web}
 # Emscripten's optimiser runs on node with Debian's acorn module, which a node that is not
 # Debian's own finds only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DEMECALC_WERROR=ON >/dev/null
+# Emscripten's toolchain searches only its own folders; the header-only conversion libraries
+# of the number forms are Debian's, in /usr/include.
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DEMECALC_WERROR=ON \
+  -DEMECALC_FMT_INCLUDE=/usr/include -DEMECALC_FAST_FLOAT_INCLUDE=/usr/include >/dev/null
 cmake --build "$build" -j "$(jobs_for_build)" >/dev/null
 echo "The page is in $build/page. To use it here:"
 echo "  python3 -m http.server --bind 127.0.0.1 --directory $build/page 8000"

@@ -67,8 +67,12 @@ function generator(seed) {
 // One entry: mostly numbers a station could have, sometimes the edges of the number forms,
 // wrong forms, editing keys and odd bytes.
 function randomEntry(g, index) {
-  const typical = [
-    () => String(worked[index]),
+  const near = () => {
+    // A value near the worked example's, so that most sessions reach the results screen.
+    const value = Number(worked[index]) * (0.25 + 1.5 * g.next());
+    return value.toPrecision(1 + g.below(7));
+  };
+  const edges = [
     () => '-1',
     () => (g.next() * 1000).toFixed(g.below(4)),
     () => String(Math.round((g.next() - 0.5) * 2e6)),
@@ -77,7 +81,8 @@ function randomEntry(g, index) {
       '&HFFFF', '&O777', '1#', '1!', '2.5%', '1,2', '"7"', '12 x', 'abc', '', '   ', '1e', '+']),
     () => g.pick(['250', '252', '253.5']) + g.pick(['', '.', '0']),
   ];
-  let text = g.pick(typical)();
+  const roll = g.next();
+  let text = roll < 0.45 ? String(worked[index]) : roll < 0.7 ? near() : g.pick(edges)();
   if (g.next() < 0.15) {
     // Editing keys and stray bytes in the middle of the line.
     const at = g.below(text.length + 1);
