@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing what they need) and runs them: the number forms against the
-# C library's conversions, and the program on a pseudo-terminal. Prints one table of figures
+# C library's conversions, the program on a pseudo-terminal, and the web page in headless
+# Chromium. Prints one table of figures
 # and budgets, and the machine they were measured on; the full outputs stay in build/bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +16,16 @@ echo "== Number forms (Google Benchmark; about half a minute)" >&2
 build/bench/bench/number_forms_bench --benchmark_color=false >build/bench/number_forms.txt 2>&1
 echo "== The program on a pseudo-terminal (about a minute)" >&2
 build/bench/bench/terminal_bench >build/bench/terminal.txt
+echo "== The web page in headless Chromium (about half a minute)" >&2
+ensure_packages "${WEB_TEST_PACKAGES[@]}"
+ensure_node
+scripts/build_web.sh build/web >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node bench/web_page_bench.mjs build/web/page >build/bench/web_page.txt
 
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, Linux $(uname -r)"
 echo
 echo "| figure | measured (median) | budget | |"
 echo "|---|---|---|---|"
-grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt
+grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt build/bench/web_page.txt

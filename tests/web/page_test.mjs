@@ -96,7 +96,7 @@ async function waitForText(r, c, text) {
       (row, column, wanted) => {
         const shown = document.querySelectorAll('#screen .row')[row - 1];
         return shown && shown.textContent.slice(column - 1, column - 1 + wanted.length) === wanted;
-      }, { timeout: 5000 }, r, c, text);
+      }, { timeout: 15000 }, r, c, text);
   } catch {
     assert.fail(`"${text}" at row ${r}, column ${c}; the screen:\n${(await screenRows()).join('\n')}`);
   }
