@@ -288,6 +288,23 @@ test('a pasted session ends normally with the end line', async () => {
   await shot('end.png');
 });
 
+test('the screen scales to a phone\'s window and keeps its 80 by 25 cells', async () => {
+  const box = () => page.$eval('#screen', (screen) => {
+    const rect = screen.getBoundingClientRect();
+    return { width: rect.width, height: rect.height, right: rect.right, bottom: rect.bottom };
+  });
+  const wide = await box();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await load();
+  const narrow = await box();
+  assert.ok(narrow.right <= 390 && narrow.bottom <= 844, `the screen fits: ${JSON.stringify(narrow)}`);
+  assert.ok(narrow.width > 0.9 * 390, `and fills the width: ${narrow.width}`);
+  assert.ok(Math.abs(narrow.width / narrow.height - wide.width / wide.height) < 0.02,
+    'the same proportions as in a wide window');
+  for (const text of await screenRows()) assert.equal(text.length, 80);
+  await page.setViewport({ width: 1280, height: 800 });
+});
+
 test('the page loads nothing from elsewhere and runs without complaint', async () => {
   const csp = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
   assert.match(csp, /default-src 'none'/);

@@ -299,15 +299,16 @@
 
   // --- Size ---------------------------------------------------------------------------------
 
-  // The screen fills the window as far as its 80 by 25 proportions allow.
+  // The screen fills the window as far as its 80 by 25 proportions allow. Its width and height
+  // both grow with its font size, so one measurement at the present size gives the scale.
   function fit() {
-    screen.style.fontSize = '100px';
-    const natural = screen.getBoundingClientRect();
+    const size = parseFloat(getComputedStyle(screen).fontSize);
+    const shown = screen.getBoundingClientRect();
     const below = document.getElementById('below').getBoundingClientRect().height;
     const roomWidth = document.documentElement.clientWidth * 0.98;
-    const roomHeight = (window.innerHeight - below) * 0.96;
-    const scale = Math.min(roomWidth / natural.width, roomHeight / natural.height);
-    screen.style.fontSize = Math.max(4, Math.floor(100 * scale * 10) / 10) + 'px';
+    const roomHeight = (document.documentElement.clientHeight - below) * 0.96;
+    const scale = Math.min(roomWidth / shown.width, roomHeight / shown.height);
+    screen.style.fontSize = Math.max(4, Math.floor(size * scale * 10) / 10) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
