@@ -26,9 +26,9 @@ BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libfmt-dev libfast-floa
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests.
 # and the locale data that shows the number forms ignore the locale.
 TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
-# What the fuzzing and analysis stages of test.sh need: clang with libFuzzer, clang-tidy
-# (with run-clang-tidy), clang-format and cppcheck.
-ANALYSIS_PACKAGES=(clang libclang-rt-14-dev clang-tidy clang-format cppcheck)
+# What the fuzzing and analysis stages of test.sh need: the distribution's default clang with
+# libFuzzer, clang-tidy (with run-clang-tidy), clang-format and cppcheck.
+ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
 # What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
 # its optimiser loads into node.
 WEB_PACKAGES=(emscripten node-acorn)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
 # end-to-end tests; the web page's core against the native program and the page in headless
-# Chromium; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; each
-# fuzz target for a minute; clang-tidy, cppcheck and the clang-format layout check. Any finding
-# fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
+# Chromium; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz
+# targets side by side, a minute each; clang-tidy, cppcheck and the clang-format layout check.
+# Any finding fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
 # EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,15 +13,26 @@ jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
 
+# Configures a build folder for a compiler. CMake keeps the compiler a folder was first
+# configured with, so a folder made earlier with another one starts afresh.
+configure() {
+  local dir=$1 compiler
+  compiler=$(command -v "$2")
+  shift 2
+  if [ -f "$dir/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$compiler" "$dir/CMakeCache.txt"; then
+    echo "Configuring $dir afresh for $compiler"
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$compiler" "$@" >/dev/null
+}
+
 echo "== Unit, dialogue and end-to-end tests"
-cmake -S . -B "$build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON >/dev/null
+configure "$build/test" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON
 cmake --build "$build/test" -j "$jobs"
-# A German locale (decimal comma) in a folder of the build, for the tests that show the number
-# forms do not depend on the locale.
-locales="$PWD/$build/test/locale"
-mkdir -p "$locales"
-localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
-LOCPATH="$locales" ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+# The build makes the German locale (decimal comma) that the number tests use, and fails
+# when it cannot.
+ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 
 echo "== The web page: its core against the native program under node, the page in headless Chromium"
 ensure_packages "${WEB_TEST_PACKAGES[@]}"
@@ -34,8 +45,8 @@ node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
 echo "Screenshots of the page: $build/web/artefacts"
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
-cmake -S . -B "$build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_SANITIZE=ON >/dev/null
+configure "$build/sanitize" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_SANITIZE=ON
 cmake --build "$build/sanitize" -j "$jobs"
 # Every report goes to a file of its own as well as failing its test, so that none is lost in
 # a test's output; the stage fails on any report.
@@ -44,7 +55,7 @@ rm -rf "$reports" && mkdir -p "$reports"
 status=0
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan" \
   UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
-  LOCPATH="$locales" ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
+  ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
   -j "$jobs" || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
   cat "$reports"/*
@@ -53,34 +64,47 @@ if [ -n "$(ls -A "$reports")" ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-echo "== Fuzz targets, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
-CXX=clang++ cmake -S . -B "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_FUZZ=ON >/dev/null
+echo "== Fuzz targets side by side, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
+configure "$build/fuzz" clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+  -DEMECALC_FUZZ=ON
 cmake --build "$build/fuzz" -j "$jobs" --target fuzzers
 findings="$build/fuzz/findings"
 mkdir -p "$findings"
+names=()
+pids=()
 for seeds in fuzz/corpus/*/; do
   name=$(basename "$seeds")
   # The run grows a copy of the seeds; the committed corpus stays as it is.
   corpus="$build/fuzz/corpus/$name"
   rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seeds"* "$corpus"/
-  log="$build/fuzz/$name.log"
-  if ! "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings" >&2
-    exit 1
-  fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  echo "${name}_fuzz: $runs inputs, no fault"
+  "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
+    >"$build/fuzz/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
 done
+# Every target runs to its end; each one that found a fault shows its log and fails the stage.
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  log="$build/fuzz/$name.log"
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "${name}_fuzz: $runs inputs, no fault"
+  else
+    tail -n 60 "$log"
+    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings, the log in $log" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
 
 echo "== clang-tidy over src/, tests/ and fuzz/"
 tidy_log="$build/clang-tidy.log"
 if ! { run-clang-tidy -quiet -j "$jobs" -p "$build/test" "^$PWD/(src|tests)/" &&
   run-clang-tidy -quiet -j "$jobs" -p "$build/fuzz" "^$PWD/fuzz/"; } >"$tidy_log" 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
-    -e '^Use -header-filter' -e '^clang-tidy-14 ' -e '^Running clang-tidy' >&2 || true
+    -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
   echo "clang-tidy found the problems above" >&2
   exit 1
 fi

@@ -14,11 +14,12 @@ constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kOverflowMessage = "Overflow";
 constexpr std::string_view kTypeMismatchMessage = "Type mismatch";
 
-// Blanks between fields: space, tab and line feed.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// The blanks around a field: space, tab and line feed. A carriage return is no blank here
+// because it never stands in a line: it is the key that ends the entry.
+bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 std::size_t SkipBlanks(std::string_view line, std::size_t at) {
-  while (at < line.size() && IsBlank(line[at])) ++at;
+  while (at < line.size() && IsFieldBlank(line[at])) ++at;
   return at;
 }
 

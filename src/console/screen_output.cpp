@@ -63,7 +63,7 @@ void CursorDown(ConsoleState& state) {
   if (state.cursor_row < kScrollRows) ++state.cursor_row;
 }
 
-// Code 12: rows 1 to 24 blank, cursor home.
+// Rows 1 to 24 blank, cursor home: code 12, and ClearScreen without row 25.
 void ClearScrollArea(Console& console) {
   console.display.BeforeClear(console.state);
   for (int row = 1; row <= kScrollRows; ++row) BlankRow(console.state, row);
@@ -100,11 +100,8 @@ void SetColors(Console& console, int foreground, int background) {
 }
 
 void ClearScreen(Console& console) {
-  console.display.BeforeClear(console.state);
-  for (int row = 1; row <= kScrollRows; ++row) BlankRow(console.state, row);
+  ClearScrollArea(console);
   DrawKeyLabelLine(console);
-  console.state.cursor_row = 1;
-  console.state.cursor_column = 1;
   console.state.cursor_visible = false;
 }
 

@@ -11,6 +11,7 @@
 #include "console/screen_output.h"
 #include "linkbudget/solver.h"
 #include "linkbudget/station.h"
+#include "runtime/program_exit.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {
@@ -64,6 +65,16 @@ void Use(Console& console, ColorPair colors) {
 // One key ends the pause; keys typed beyond it stay queued for the next entry.
 void WaitForKey(Console& console) { AwaitKey(console); }
 
+// How the introduction and the results end: three empty lines, the pause prompt on row 22 in
+// `colors`, and one key.
+void Pause(Console& console, ColorPair colors) {
+  for (int blank = 0; blank < 3; ++blank) WriteLine(console, "");
+  MoveCursor(console, kPauseRow, kLabelColumn);
+  Use(console, colors);
+  WriteLine(console, kPausePrompt);
+  WaitForKey(console);
+}
+
 void ShowIntroduction(Dialogue& dialogue) {
   Console& console = dialogue.console;
   Use(console, kIntroductionAndEntry);
@@ -73,11 +84,7 @@ void ShowIntroduction(Dialogue& dialogue) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
     WriteText(console, dialogue.ParameterLabels[static_cast<std::size_t>(i)]);
   }
-  for (int blank = 0; blank < 3; ++blank) WriteLine(console, "");
-  MoveCursor(console, kPauseRow, kLabelColumn);
-  Use(console, kIntroductionPause);
-  WriteLine(console, kPausePrompt);
-  WaitForKey(console);
+  Pause(console, kIntroductionPause);
 }
 
 void EnterParameters(Dialogue& dialogue) {
@@ -108,11 +115,7 @@ void ShowResults(Dialogue& dialogue) {
       WriteNumberLine(console, dialogue.budget.Parameters[index]);
     }
   }
-  for (int blank = 0; blank < 3; ++blank) WriteLine(console, "");
-  MoveCursor(console, kPauseRow, kLabelColumn);
-  Use(console, kResults);
-  WriteLine(console, kPausePrompt);
-  WaitForKey(console);
+  Pause(console, kResults);
 }
 
 bool AskAnotherRun(Dialogue& dialogue) {
@@ -134,7 +137,7 @@ bool AskAnotherRun(Dialogue& dialogue) {
     SolveUnknown(dialogue.budget);
     ShowResults(dialogue);
   } while (AskAnotherRun(dialogue));
-  EndProgram(dialogue.console, 0);
+  EndProgram(dialogue.console, kExitNormal);
 }
 
 // Runs the dialogue and turns a failure raised anywhere inside it into its end.

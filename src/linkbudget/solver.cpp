@@ -1,5 +1,7 @@
 #include "linkbudget/solver.h"
 
+#include <cstdint>
+
 #include "runtime/checked_arithmetic.h"
 
 // The link equation of a moon-bounce path, solved for each of its nine parameters:
@@ -14,6 +16,9 @@
 // where it is stored; a later formula reads the stored value. L, the ratios 10^(x/10) and
 // ln(10) are never stored. A decibel value is always (ln(x) / ln(10)) * 10.
 //
+// A failing operation is reported at its formula's own fixed location (the Formula table below),
+// whatever compiler builds the program and wherever the formula stands in the source.
+//
 // Evaluation order: C++ leaves open which operand of an operator is computed first, but no
 // operation below has two operands that can both fail (stored values are finite, and L is
 // computed by a statement of its own), so the failure a formula raises does not depend on it.
@@ -23,6 +28,35 @@ namespace {
 
 // Boltzmann's constant in J/K, as the single-precision number nearest 1.38e-23.
 constexpr float kBoltzmann = 1.38e-23f;
+
+// The solver's segment, and each formula's offset in it: 16 apart, so that the number of the
+// failing operation (0 to 7) added to it names the operation within its formula.
+constexpr std::uint16_t kSolverSegment = 0x7F76;
+
+enum class Formula : std::uint16_t {
+  TransmitPowerDbw = 0x0160,               // S1
+  ReceiverNoiseTemperature = 0x0170,       // S2
+  SystemNoiseTemperature = 0x0180,         // S3
+  NoisePowerDbw = 0x0190,                  // S4
+  NoisePowerFromRatio = 0x01A0,            // S5
+  SystemTemperatureFromNoise = 0x01B0,     // S6
+  SignalToNoiseRatio = 0x01C0,             // case 9
+  ReceiverBandwidth = 0x01D0,              // case 8
+  ReceiverTemperatureFromSystem = 0x01E0,  // case 7, Tr
+  ReceiverNoiseFigure = 0x01F0,            // case 7, V7
+  ReceiveFeedlineLoss = 0x0200,            // case 6
+  ReceiveAntennaGain = 0x0210,             // case 5
+  PathLoss = 0x0220,                       // case 4
+  TransmitAntennaGain = 0x0230,            // case 3
+  TransmitFeedlineLoss = 0x0240,           // case 2
+  TransmitPowerFromRatio = 0x0250,         // case 1, P
+  TransmitPower = 0x0260,                  // case 1, V1
+};
+
+// Opens the site of one formula: a failing operation until the end of the scope is reported there.
+FormulaSite At(Formula formula) {
+  return FormulaSite(FailureLocation{kSolverSegment, static_cast<std::uint16_t>(formula)});
+}
 
 // The stored values as one formula reads them, each widened exactly to extended precision.
 struct StoredValues {
@@ -48,18 +82,21 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
 
 // S1, transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
 void StoreTransmitPowerDbw(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / Ln(10)) * 10);
 }
 
 // S2, receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
 void StoreReceiverNoiseTemperature(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::ReceiverNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.ReceiverNoiseTemperature = StoreSingle((PowerOfTen(V[7] / 10) * 290) - 290);
 }
 
 // S3, system noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
 void StoreSystemNoiseTemperature(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::SystemNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   const Extended L = PowerOfTen(V[6] / 10);
   budget.SystemNoiseTemperature = StoreSingle(((L * 290) - 230) + (L * Tr));
@@ -67,18 +104,21 @@ void StoreSystemNoiseTemperature(LinkBudget& budget) {
 
 // S4, noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
 void StoreNoisePowerDbw(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / Ln(10)) * 10);
 }
 
 // S5, noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
 void StoreNoisePowerFromRatio(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::NoisePowerFromRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - V[9]));
 }
 
 // S6, system noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
 void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
+  const FormulaSite site = At(Formula::SystemTemperatureFromNoise);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
 }
@@ -94,6 +134,7 @@ void StoreStepsOneToFour(LinkBudget& budget) {
 // Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
 void SolveSignalToNoiseRatio(LinkBudget& budget) {
   StoreStepsOneToFour(budget);
+  const FormulaSite site = At(Formula::SignalToNoiseRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
 }
@@ -104,6 +145,7 @@ void SolveReceiverBandwidth(LinkBudget& budget) {
   StoreReceiverNoiseTemperature(budget);
   StoreSystemNoiseTemperature(budget);
   StoreNoisePowerFromRatio(budget);
+  const FormulaSite site = At(Formula::ReceiverBandwidth);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 8) = StoreSingle(Exp((Ln(10) * N) / 10) / (Ts * kBoltzmann));
 }
@@ -115,10 +157,12 @@ void SolveReceiverNoiseFigure(LinkBudget& budget) {
   StoreNoisePowerFromRatio(budget);
   StoreSystemTemperatureFromNoise(budget);
   {
+    const FormulaSite site = At(Formula::ReceiverTemperatureFromSystem);
     const auto [V, P, Tr, Ts, N] = Read(budget);
     const Extended L = PowerOfTen(V[6] / 10);
     budget.ReceiverNoiseTemperature = StoreSingle(((Ts - 60) - ((L * 290) - 290)) / L);
   }
+  const FormulaSite site = At(Formula::ReceiverNoiseFigure);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / Ln(10)) * 10);
 }
@@ -129,6 +173,7 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
   StoreNoisePowerFromRatio(budget);
   StoreSystemTemperatureFromNoise(budget);
   StoreReceiverNoiseTemperature(budget);
+  const FormulaSite site = At(Formula::ReceiveFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / Ln(10)) * 10);
 }
@@ -136,6 +181,7 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
 void SolveReceiveAntennaGain(LinkBudget& budget) {
   StoreStepsOneToFour(budget);
+  const FormulaSite site = At(Formula::ReceiveAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
 }
@@ -143,6 +189,7 @@ void SolveReceiveAntennaGain(LinkBudget& budget) {
 // Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
 void SolvePathLoss(LinkBudget& budget) {
   StoreStepsOneToFour(budget);
+  const FormulaSite site = At(Formula::PathLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
 }
@@ -150,6 +197,7 @@ void SolvePathLoss(LinkBudget& budget) {
 // Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
 void SolveTransmitAntennaGain(LinkBudget& budget) {
   StoreStepsOneToFour(budget);
+  const FormulaSite site = At(Formula::TransmitAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
 }
@@ -157,6 +205,7 @@ void SolveTransmitAntennaGain(LinkBudget& budget) {
 // Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
 void SolveTransmitFeedlineLoss(LinkBudget& budget) {
   StoreStepsOneToFour(budget);
+  const FormulaSite site = At(Formula::TransmitFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
 }
@@ -168,9 +217,11 @@ void SolveTransmitPower(LinkBudget& budget) {
   StoreSystemNoiseTemperature(budget);
   StoreNoisePowerDbw(budget);
   {
+    const FormulaSite site = At(Formula::TransmitPowerFromRatio);
     const auto [V, P, Tr, Ts, N] = Read(budget);
     budget.TransmitPowerDbw = StoreSingle((((V[2] - V[3]) + (V[4] - V[5])) + N) + V[9]);
   }
+  const FormulaSite site = At(Formula::TransmitPower);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 1) = StoreSingle(Exp((Ln(10) * P) / 10));
 }

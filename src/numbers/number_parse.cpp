@@ -15,7 +15,9 @@ namespace {
 constexpr int kKeptDigits = 18;
 constexpr int kExponentLimit = 32767;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The blanks a decimal number skips wherever they stand: those around a field (space, tab, line
+// feed) and the carriage return, which the number takes as a blank whoever hands it the text.
+bool IsBlankInsideNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsTypeSuffix(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
@@ -27,7 +29,7 @@ char CharacterAt(std::string_view line, std::size_t position) {
 
 // Inside a decimal number blanks take no part: every look at the next character skips them.
 std::size_t SkipBlanks(std::string_view line, std::size_t position) {
-  while (position < line.size() && IsBlank(line[position])) ++position;
+  while (position < line.size() && IsBlankInsideNumber(line[position])) ++position;
   return position;
 }
 

@@ -1,7 +1,6 @@
 #include "runtime/checked_arithmetic.h"
 
 #include <cstdint>
-#include <string_view>
 
 namespace emecalc {
 namespace {
@@ -20,58 +19,41 @@ const ExtendedValue kSingleOverflowThreshold = ExtendedFromParts(0xffffff8000000
 const ExtendedValue kZero{};
 const ExtendedValue kOne = 1.0f;
 
-[[noreturn]] void Fail(RunTimeError error, Operation operation, const SourceLocation& where) {
-  throw RunTimeFailure{error, LocationOf(operation, where)};
+// The location of the formula being computed; segment 0 and offset 0 outside any.
+FailureLocation current_formula{};
+
+// Raises the failure at the code address of the operation: the offset of the formula being
+// computed plus the operation's number, in the formula's segment.
+[[noreturn]] void Fail(RunTimeError error, Operation operation) {
+  const auto offset = current_formula.offset + static_cast<unsigned>(operation);
+  throw RunTimeFailure{error, {current_formula.segment, static_cast<std::uint16_t>(offset)}};
 }
 
 // Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
 // or a NaN operand), and infinity from finite operands a result beyond the extended range.
 ExtendedValue CheckedResult(ExtendedValue result, const Operand& a, const Operand& b,
                             Operation operation) {
-  if (IsNan(result)) Fail(RunTimeError::Overflow, operation, b.Where());
+  if (IsNan(result)) Fail(RunTimeError::Overflow, operation);
   if (IsInfinite(result) && IsFinite(a.Value()) && IsFinite(b.Value())) {
-    Fail(RunTimeError::Overflow, operation, b.Where());
+    Fail(RunTimeError::Overflow, operation);
   }
   return result;
 }
 
 // Tests y of the scaling step shared by Exp and PowerOfTen. True when the result is 0 because
 // y is at or below -32767.5; raises Overflow at or above 32767.5.
-bool ScalesToZero(ExtendedValue y, Operation operation, const SourceLocation& where) {
-  if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation, where);
+bool ScalesToZero(ExtendedValue y, Operation operation) {
+  if (y >= kScalingLimit) Fail(RunTimeError::Overflow, operation);
   return y <= -kScalingLimit;
-}
-
-// A 16-bit FNV-1a hash of the source file's own name, without its folders, so that a location
-// does not depend on where the tree was built.
-std::uint16_t FileSegment(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  std::uint32_t hash = 2166136261u;
-  for (const char c : path) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
-  }
-  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
 }  // namespace
 
-// Each source line is a segment of its own, counted on from the file's segment, and the offset
-// holds the line (times 8) and the operation. The column is left out: compilers disagree on
-// where in an expression an operand's conversion stands (GCC at the last token of the right
-// operand, clang elsewhere), and the program must report the same location whichever built it.
-// So operations of different kinds or on different lines have locations of their own, while the
-// file stays below 65536 lines; operations of one kind on one line share theirs. The segment of
-// a file is a hash, so two files may share segment:offset values; the solver's formulas all
-// live in one file.
-FailureLocation LocationOf(Operation operation, const SourceLocation& where) {
-  const auto line = static_cast<std::uint32_t>(where.line());
-  return FailureLocation{
-      static_cast<std::uint16_t>(FileSegment(where.file_name()) + line),
-      static_cast<std::uint16_t>(line * 8u + static_cast<std::uint32_t>(operation)),
-  };
+FormulaSite::FormulaSite(FailureLocation formula) : outer_(current_formula) {
+  current_formula = formula;
 }
+
+FormulaSite::~FormulaSite() { current_formula = outer_; }
 
 Extended operator+(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() + b.Value(), a, b, Operation::Add));
@@ -87,46 +69,46 @@ Extended operator*(const Operand& a, const Operand& b) {
 
 Extended operator/(const Operand& a, const Operand& b) {
   if (IsNan(a.Value()) || IsNan(b.Value())) {
-    Fail(RunTimeError::Overflow, Operation::Divide, b.Where());
+    Fail(RunTimeError::Overflow, Operation::Divide);
   }
   if (b.Value() == kZero) {
     Fail(a.Value() == kZero ? RunTimeError::Overflow : RunTimeError::DivisionByZero,
-         Operation::Divide, b.Where());
+         Operation::Divide);
   }
   return Extended::Result(CheckedResult(a.Value() / b.Value(), a, b, Operation::Divide));
 }
 
-Extended Ln(Extended x, SourceLocation where) {
+Extended Ln(Extended x) {
   const ExtendedValue v = x.Value();
-  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
-  if (v <= kZero) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln, where);
-  if (IsInfinite(v)) Fail(RunTimeError::Overflow, Operation::Ln, where);
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Ln);
+  if (v <= kZero) Fail(RunTimeError::IllegalFunctionCall, Operation::Ln);
+  if (IsInfinite(v)) Fail(RunTimeError::Overflow, Operation::Ln);
   return Extended::Result(NaturalLog(v));
 }
 
-Extended Exp(Extended x, SourceLocation where) {
+Extended Exp(Extended x) {
   const ExtendedValue v = x.Value();
-  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Exp, where);
-  if (ScalesToZero(v * kLog2E, Operation::Exp, where)) return Extended::Result(kZero);
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::Exp);
+  if (ScalesToZero(v * kLog2E, Operation::Exp)) return Extended::Result(kZero);
   const ExtendedValue result = Exponential(v);
-  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::Exp, where);
+  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::Exp);
   return Extended::Result(result);
 }
 
-Extended PowerOfTen(Extended exponent, SourceLocation where) {
+Extended PowerOfTen(Extended exponent) {
   const ExtendedValue v = exponent.Value();
-  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (IsNan(v)) Fail(RunTimeError::Overflow, Operation::PowerOfTen);
   if (v == kZero) return Extended::Result(kOne);
-  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen, where)) return Extended::Result(kZero);
+  if (ScalesToZero(v * kLog2Ten, Operation::PowerOfTen)) return Extended::Result(kZero);
   const ExtendedValue result = TenToThe(v);
-  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen, where);
+  if (IsInfinite(result)) Fail(RunTimeError::Overflow, Operation::PowerOfTen);
   return Extended::Result(result);
 }
 
-float StoreSingle(Extended x, SourceLocation where) {
+float StoreSingle(Extended x) {
   // Also true for infinity and NaN, which have no single-precision value to store.
   if (!(Magnitude(x.Value()) < kSingleOverflowThreshold)) {
-    Fail(RunTimeError::Overflow, Operation::StoreSingle, where);
+    Fail(RunTimeError::Overflow, Operation::StoreSingle);
   }
   return ToSingle(x.Value());
 }

@@ -6,7 +6,7 @@
 // significand: long double on x86, the software type elsewhere, see extended_value.h) and
 // rounds to single precision only through StoreSingle. Every
 // operation tests its operands and its result; one that cannot be carried out throws
-// RunTimeFailure at once, naming the place in the source where the operation is written, so
+// RunTimeFailure at once, naming the formula being computed and the kind of operation, so
 // nothing after it in the formula is computed and nothing is stored.
 //
 //   Division            nonzero / 0 raises DivisionByZero; 0 / 0 raises Overflow.
@@ -17,59 +17,41 @@
 //   Exp, PowerOfTen     y = x log2(e), or x log2(10): y >= 32767.5 raises Overflow, y <= -32767.5
 //                       gives 0; a result beyond the extended range raises Overflow at once.
 //   Underflow and inexact results are never failures.
-#include <version>
-#if defined(__cpp_lib_source_location)
-#include <source_location>
-#endif
 
 #include "runtime/extended_value.h"
 #include "runtime/run_time_error.h"
 
 namespace emecalc {
 
-// Where an operation is written in the source. It is std::source_location, or where the standard
-// library lacks that (clang 14 with libstdc++ 12) the same three facts from the compiler's
-// builtins, which also take the place of the caller when they stand in a default argument.
-#if defined(__cpp_lib_source_location)
-using SourceLocation = std::source_location;
-#else
-class SourceLocation {
+// The operations, numbered as a failure's location tells them apart: the number is added to the
+// offset of the formula, so it is part of what a report shows and stays fixed.
+enum class Operation : unsigned {
+  Add = 0,
+  Subtract = 1,
+  Multiply = 2,
+  Divide = 3,
+  Ln = 4,
+  Exp = 5,
+  PowerOfTen = 6,
+  StoreSingle = 7,
+};
+
+// Names the formula a failing operation belongs to, from its construction to its end. A failure
+// is reported at the formula's segment, and at its offset plus the operation's number (outside
+// any formula: segment 0 and the number). The location is a fixed number the program gives each
+// formula, so a report names the same place whatever compiler builds the program and wherever
+// the formula stands in the source. The program has one thread; a site opened inside another
+// replaces it until it ends.
+class FormulaSite {
  public:
-  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
-                                          unsigned line = __builtin_LINE(),
-                                          unsigned column = __builtin_COLUMN()) noexcept {
-    SourceLocation where;
-    where.file_ = file;
-    where.line_ = line;
-    where.column_ = column;
-    return where;
-  }
-  constexpr const char* file_name() const noexcept { return file_; }
-  constexpr unsigned line() const noexcept { return line_; }
-  constexpr unsigned column() const noexcept { return column_; }
+  explicit FormulaSite(FailureLocation formula);
+  ~FormulaSite();
+  FormulaSite(const FormulaSite&) = delete;
+  FormulaSite& operator=(const FormulaSite&) = delete;
 
  private:
-  const char* file_ = "";
-  unsigned line_ = 0;
-  unsigned column_ = 0;
+  FailureLocation outer_;
 };
-#endif
-
-// The operations, as they are told apart in a failure's location.
-enum class Operation : unsigned {
-  Add,
-  Subtract,
-  Multiply,
-  Divide,
-  Ln,
-  Exp,
-  PowerOfTen,
-  StoreSingle,
-};
-
-// The code address of an operation written at `where`: the segment is given by the source
-// file and the line, the offset by the line and the kind of operation.
-FailureLocation LocationOf(Operation operation, const SourceLocation& where);
 
 class Operand;
 
@@ -94,28 +76,23 @@ class Extended {
   friend Extended operator-(const Operand& a, const Operand& b);
   friend Extended operator*(const Operand& a, const Operand& b);
   friend Extended operator/(const Operand& a, const Operand& b);
-  friend Extended Ln(Extended x, SourceLocation where);
-  friend Extended Exp(Extended x, SourceLocation where);
-  friend Extended PowerOfTen(Extended exponent, SourceLocation where);
+  friend Extended Ln(Extended x);
+  friend Extended Exp(Extended x);
+  friend Extended PowerOfTen(Extended exponent);
 
   ExtendedValue value_{};
 };
 
-// One side of a checked operator. The conversion to it records where the operator is written,
-// which lets an operator on extended values name its own place in the source.
+// One side of a checked operator: an extended value, or a stored value or constant widened.
 class Operand {
  public:
-  Operand(Extended value, SourceLocation where = SourceLocation::current())
-      : value_(value.Value()), where_(where) {}
-  Operand(float value, SourceLocation where = SourceLocation::current())
-      : value_(value), where_(where) {}
+  Operand(Extended value) : value_(value.Value()) {}
+  Operand(float value) : value_(value) {}
 
   ExtendedValue Value() const { return value_; }
-  const SourceLocation& Where() const { return where_; }
 
  private:
   ExtendedValue value_;
-  SourceLocation where_;
 };
 
 Extended operator+(const Operand& a, const Operand& b);
@@ -124,16 +101,16 @@ Extended operator*(const Operand& a, const Operand& b);
 Extended operator/(const Operand& a, const Operand& b);
 
 // The natural logarithm.
-Extended Ln(Extended x, SourceLocation where = SourceLocation::current());
+Extended Ln(Extended x);
 
 // e to the power x.
-Extended Exp(Extended x, SourceLocation where = SourceLocation::current());
+Extended Exp(Extended x);
 
 // 10 to the power `exponent`; an exponent of zero gives 1.
-Extended PowerOfTen(Extended exponent, SourceLocation where = SourceLocation::current());
+Extended PowerOfTen(Extended exponent);
 
 // Rounds to single precision (to nearest, ties to even) for storing: the only place a formula's
 // value is rounded. A result too small for single becomes subnormal or zero.
-float StoreSingle(Extended x, SourceLocation where = SourceLocation::current());
+float StoreSingle(Extended x);
 
 }  // namespace emecalc

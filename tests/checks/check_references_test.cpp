@@ -1,5 +1,5 @@
-// The references of the checks, held against the documented examples, hand calculations and
-// a second exact method of their own, before they are trusted to judge the program's code.
+// The references of the checks, held against values worked out by hand and against a second
+// exact method of their own, before they are trusted to judge the program's code.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct FormatRow {
   const char* text;
 };
 
-TEST(ReferenceFormat, DocumentedExamples) {
+TEST(ReferenceFormat, TextsWorkedOutByHand) {
   const FormatRow rows[] = {
       {"zero", Bits(0.0f), " 0"},
       {"negative zero", Bits(-0.0f), " 0"},
@@ -137,7 +137,7 @@ constexpr ParseStatus kOk = ParseStatus::Ok;
 constexpr ParseStatus kOverflow = ParseStatus::Overflow;
 constexpr ParseStatus kMismatch = ParseStatus::TypeMismatch;
 
-TEST(ReferenceParse, DocumentedExamplesAndHandCalculations) {
+TEST(ReferenceParse, FieldsWorkedOutByHand) {
   const ParseRow rows[] = {
       {"", 0, kOk, 0},
       {"1 00", 4, kOk, Bits(100.0f)},
@@ -263,7 +263,7 @@ TEST(ReferenceSolver, WorkedExample) {
   EXPECT_NEAR(s.noise_power_dbw, -189.5377, 1e-3);
   EXPECT_NEAR(s.solved, 7.5277, 1e-3);
 
-  // Solving back from the complete station, as documented: 2 to 5 exactly, the power as the
+  // Solving back from the complete station: 2 to 5 exactly, the power as the
   // single just above 500, the other three slightly above the entered values.
   v[9] = s.solved;
   for (int c : {2, 3, 4, 5}) EXPECT_EQ(ReferenceSolve(v, c).solved, v[static_cast<std::size_t>(c)]);
@@ -277,7 +277,7 @@ TEST(ReferenceSolver, WorkedExample) {
 }
 
 TEST(ReferenceSolver, SolvesBackWithinTheRoundingBound) {
-  // A few fixed stations across the documented ranges; the property test covers many more.
+  // A few fixed stations across the ranges a station has; the property test covers many more.
   const StationParameters stations[] = {
       {0, 500, 1, 22, 252, 22, 0.5f, 0.8f, 50, 0},
       {0, 1, 0, 0, 240, 40, 0, 0.1f, 1, 0},

@@ -13,6 +13,7 @@
 #include "numbers/number_parse.h"
 #include "reference_format.h"
 #include "reference_parse.h"
+#include "support/parse_status_name.h"
 
 namespace emecalc::checks {
 
@@ -32,18 +33,6 @@ inline std::string FormatDifference(std::uint32_t bits, const std::string& expec
 
 inline std::string FormatDifference(std::uint32_t bits) {
   return FormatDifference(bits, ReferenceFormatNumber(bits).text);
-}
-
-inline std::string_view StatusName(ParseStatus status) {
-  switch (status) {
-    case ParseStatus::Ok:
-      return "Ok";
-    case ParseStatus::Overflow:
-      return "Overflow";
-    case ParseStatus::TypeMismatch:
-      return "TypeMismatch";
-  }
-  return "?";
 }
 
 // Empty when ParseNumber agrees with the reference on this field, else a description. The

@@ -1,5 +1,5 @@
 // The quick slice of the FormatNumber check: the special patterns and a few million spread
-// over the whole range, each against the independent reference. number_format_exhaustive
+// over the whole range, each against the independent reference. number_format_exhaustive_test
 // runs all 2^32.
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // single-precision value, on every core. Prints its progress and the first differences;
 // exits with 1 when there is any difference.
 //
-//   number_format_exhaustive [--threads N] [--first PATTERN] [--count N]
+//   number_format_exhaustive_test [--threads N] [--first PATTERN] [--count N]
 
 #include <atomic>
 #include <chrono>

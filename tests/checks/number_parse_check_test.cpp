@@ -1,5 +1,5 @@
-// The quick slice of the ParseNumber check: the documented examples, every field of up to
-// three characters over a small alphabet, and the first generated fields of the full
+// The quick slice of the ParseNumber check: fields whose values are known by hand, every field of
+// up to three characters over a small alphabet, and the first generated fields of the full
 // differential run, each against the independent exact reference.
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ class ParseSlice : public ::testing::Test {
   int differences_ = 0;
 };
 
-TEST_F(ParseSlice, DocumentedExamplesMatchTheReference) {
+TEST_F(ParseSlice, HandCheckedFieldsMatchTheReference) {
   for (std::string_view typed : {"",
                                  "1 00",
                                  "- 5",

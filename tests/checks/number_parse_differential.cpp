@@ -3,7 +3,7 @@
 // fields from fixed seeds, on every core. Prints its progress and the first differences;
 // exits with 1 when there is any difference.
 //
-//   number_parse_differential [--threads N] [--fields N]
+//   number_parse_differential_test [--threads N] [--fields N]
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 // The fields of the differential check of ParseNumber: every short field over a small
 // alphabet, then generated fields from fixed seeds. The quick slice of the ordinary test run
-// takes the beginning of each set; number_parse_differential takes them whole.
+// takes the beginning of each set; number_parse_differential_test takes them whole.
 
 #include <cstddef>
 #include <cstdint>

@@ -45,11 +45,20 @@ std::string ShownLine(const ConsoleState& state, std::size_t length) {
   return shown;
 }
 
+// Where the cursor stands: a row and a column, counted from 1.
+struct Place {
+  int row;
+  int column;
+};
+
+// Keys typed into an entry that begins at row 3, column 1, and what they leave: the line, the
+// edit position, the cursor's cell, the insert mode and the number of bells.
 struct EditCase {
   std::string name;
   std::vector<Key> keys;
   std::string line;
   std::size_t position;
+  Place cursor;
   bool insert_mode;
   int bells;
 };
@@ -68,14 +77,8 @@ void RunCase(const EditCase& c) {
   EXPECT_EQ(ShownLine(t.console.state, c.line.size()), c.line);
   EXPECT_EQ(ShownLine(t.console.state, 320).substr(c.line.size()),
             std::string(320 - c.line.size(), ' '));
-  const int offset = static_cast<int>(c.position);
-  if (c.position > 0 && c.position == c.line.size() && offset % 80 == 0) {
-    EXPECT_EQ(t.console.state.cursor_row, 3 + offset / 80 - 1);
-    EXPECT_EQ(t.console.state.cursor_column, 81);
-  } else {
-    EXPECT_EQ(t.console.state.cursor_row, 3 + offset / 80);
-    EXPECT_EQ(t.console.state.cursor_column, offset % 80 + 1);
-  }
+  EXPECT_EQ(t.console.state.cursor_row, c.cursor.row);
+  EXPECT_EQ(t.console.state.cursor_column, c.cursor.column);
 }
 
 const std::string kWords = "one two  three";  // words start at 0, 4 and 9; the end is 14
@@ -84,85 +87,190 @@ const std::string k250(250, 'a');
 
 TEST(EditKey, KeyTable) {
   const EditCase cases[] = {
-      {"typing", T("abc"), "abc", 3, false, 0},
-      {"overwrite replaces", Keys({T("abc"), {kHome}, T("x")}), "xbc", 1, false, 0},
-      {"overwrite appends at the end", Keys({T("ab"), {kLeft}, T("xyz")}), "axyz", 4, false, 0},
-      {"insert", Keys({T("abc"), {kHome, kIns}, T("x")}), "xabc", 1, true, 0},
-      {"Ins then Left is overwrite", Keys({T("abc"), {kIns, kLeft}}), "abc", 2, false, 0},
-      {"Ins twice", Keys({T("a"), {kIns, kIns}}), "a", 1, false, 0},
-      {"Ctrl-R is Ins", Keys({T("ab"), {Ctrl('K'), Ctrl('R')}, T("x")}), "xab", 1, true, 0},
-      {"Backspace", Keys({T("abc"), {kBackspace}}), "ab", 2, false, 0},
-      {"Backspace inside", Keys({T("abc"), {kLeft, kBackspace}}), "ac", 1, false, 0},
-      {"Backspace at 0 deletes the first", Keys({T("abc"), {kHome, kBackspace}}), "bc", 0, false,
+      {"typing", T("abc"), "abc", 3, {3, 4}, false, 0},
+      {"overwrite replaces", Keys({T("abc"), {kHome}, T("x")}), "xbc", 1, {3, 2}, false, 0},
+      {"overwrite appends at the end",
+       Keys({T("ab"), {kLeft}, T("xyz")}),
+       "axyz",
+       4,
+       {3, 5},
+       false,
        0},
-      {"Backspace on an empty line", {kBackspace}, "", 0, false, 0},
-      {"Ctrl-H is Backspace", Keys({T("abc"), {Ctrl('H')}}), "ab", 2, false, 0},
-      {"Backspace keeps insert mode", Keys({T("abc"), {kIns, kBackspace}}), "ab", 2, true, 0},
-      {"Del", Keys({T("abc"), {kHome, kDel}}), "bc", 0, false, 0},
-      {"Del at the end", Keys({T("abc"), {kDel}}), "abc", 3, false, 0},
-      {"Del keeps insert mode", Keys({T("abc"), {kHome, kIns, kDel}}), "bc", 0, true, 0},
-      {"Right", Keys({T("abc"), {kHome, kRight}}), "abc", 1, false, 0},
-      {"Right at the end types a space", Keys({T("ab"), {kRight}}), "ab ", 3, false, 0},
-      {"Right ends insert mode", Keys({T("ab"), {kHome, kIns, kRight}}), "ab", 1, false, 0},
-      {"Ctrl-\\ is Right", Keys({T("ab"), {kHome, CharacterKey(28)}}), "ab", 1, false, 0},
-      {"Ctrl-] is Left", Keys({T("ab"), {CharacterKey(29)}}), "ab", 1, false, 0},
-      {"Left at 0", {kLeft}, "", 0, false, 0},
-      {"Left ends insert mode at 0", {kIns, kLeft}, "", 0, false, 0},
-      {"Home", Keys({T("abc"), {kHome}}), "abc", 0, false, 0},
-      {"End", Keys({T("abc"), {kHome, kEnd}}), "abc", 3, false, 0},
-      {"Ctrl-K is Home", Keys({T("abc"), {Ctrl('K')}}), "abc", 0, false, 0},
-      {"Ctrl-N is End", Keys({T("abc"), {kHome, Ctrl('N')}}), "abc", 3, false, 0},
-      {"Home ends insert mode", Keys({T("abc"), {kIns, kHome}}), "abc", 0, false, 0},
-      {"Ctrl-Left to the last word", Keys({T(kWords), {kCtrlLeft}}), kWords, 9, false, 0},
-      {"Ctrl-Left over blanks", Keys({T(kWords), {kCtrlLeft, kCtrlLeft}}), kWords, 4, false, 0},
-      {"Ctrl-Left to 0", Keys({T(kWords), {kCtrlLeft, kCtrlLeft, kCtrlLeft}}), kWords, 0, false, 0},
-      {"Ctrl-Left inside a word", Keys({T("hello"), {kLeft, kLeft, kCtrlLeft}}), "hello", 0, false,
+      {"insert", Keys({T("abc"), {kHome, kIns}, T("x")}), "xabc", 1, {3, 2}, true, 0},
+      {"Ins then Left is overwrite", Keys({T("abc"), {kIns, kLeft}}), "abc", 2, {3, 3}, false, 0},
+      {"Ins twice", Keys({T("a"), {kIns, kIns}}), "a", 1, {3, 2}, false, 0},
+      {"Ctrl-R is Ins", Keys({T("ab"), {Ctrl('K'), Ctrl('R')}, T("x")}), "xab", 1, {3, 2}, true, 0},
+      {"Backspace", Keys({T("abc"), {kBackspace}}), "ab", 2, {3, 3}, false, 0},
+      {"Backspace inside", Keys({T("abc"), {kLeft, kBackspace}}), "ac", 1, {3, 2}, false, 0},
+      {"Backspace at 0 deletes the first",
+       Keys({T("abc"), {kHome, kBackspace}}),
+       "bc",
+       0,
+       {3, 1},
+       false,
        0},
-      {"Ctrl-B is Ctrl-Left", Keys({T(kWords), {Ctrl('B')}}), kWords, 9, false, 0},
-      {"Ctrl-Right", Keys({T(kWords), {kHome, kCtrlRight}}), kWords, 4, false, 0},
-      {"Ctrl-Right twice", Keys({T(kWords), {kHome, kCtrlRight, kCtrlRight}}), kWords, 9, false, 0},
-      {"Ctrl-Right to the end", Keys({T(kWords), {kHome, kCtrlRight, kCtrlRight, kCtrlRight}}),
-       kWords, 14, false, 0},
-      {"Ctrl-F is Ctrl-Right", Keys({T(kWords), {kHome, Ctrl('F')}}), kWords, 4, false, 0},
-      {"punctuation separates words", Keys({T("x+y=z"), {kHome, kCtrlRight}}), "x+y=z", 2, false,
+      {"Backspace on an empty line", {kBackspace}, "", 0, {3, 1}, false, 0},
+      {"Ctrl-H is Backspace", Keys({T("abc"), {Ctrl('H')}}), "ab", 2, {3, 3}, false, 0},
+      {"Backspace keeps insert mode",
+       Keys({T("abc"), {kIns, kBackspace}}),
+       "ab",
+       2,
+       {3, 3},
+       true,
        0},
-      {"Ctrl-Left over punctuation", Keys({T("x+y=z"), {kCtrlLeft, kCtrlLeft}}), "x+y=z", 2, false,
+      {"Del", Keys({T("abc"), {kHome, kDel}}), "bc", 0, {3, 1}, false, 0},
+      {"Del at the end", Keys({T("abc"), {kDel}}), "abc", 3, {3, 4}, false, 0},
+      {"Del keeps insert mode", Keys({T("abc"), {kHome, kIns, kDel}}), "bc", 0, {3, 1}, true, 0},
+      {"Right", Keys({T("abc"), {kHome, kRight}}), "abc", 1, {3, 2}, false, 0},
+      {"Right at the end types a space", Keys({T("ab"), {kRight}}), "ab ", 3, {3, 4}, false, 0},
+      {"Right ends insert mode", Keys({T("ab"), {kHome, kIns, kRight}}), "ab", 1, {3, 2}, false, 0},
+      {"Ctrl-\\ is Right", Keys({T("ab"), {kHome, CharacterKey(28)}}), "ab", 1, {3, 2}, false, 0},
+      {"Ctrl-] is Left", Keys({T("ab"), {CharacterKey(29)}}), "ab", 1, {3, 2}, false, 0},
+      {"Left at 0", {kLeft}, "", 0, {3, 1}, false, 0},
+      {"Left ends insert mode at 0", {kIns, kLeft}, "", 0, {3, 1}, false, 0},
+      {"Home", Keys({T("abc"), {kHome}}), "abc", 0, {3, 1}, false, 0},
+      {"End", Keys({T("abc"), {kHome, kEnd}}), "abc", 3, {3, 4}, false, 0},
+      {"Ctrl-K is Home", Keys({T("abc"), {Ctrl('K')}}), "abc", 0, {3, 1}, false, 0},
+      {"Ctrl-N is End", Keys({T("abc"), {kHome, Ctrl('N')}}), "abc", 3, {3, 4}, false, 0},
+      {"Home ends insert mode", Keys({T("abc"), {kIns, kHome}}), "abc", 0, {3, 1}, false, 0},
+      {"Ctrl-Left to the last word", Keys({T(kWords), {kCtrlLeft}}), kWords, 9, {3, 10}, false, 0},
+      {"Ctrl-Left over blanks",
+       Keys({T(kWords), {kCtrlLeft, kCtrlLeft}}),
+       kWords,
+       4,
+       {3, 5},
+       false,
        0},
-      {"Ctrl-Left ends insert mode", Keys({T("ab cd"), {kIns, kCtrlLeft}}), "ab cd", 3, false, 0},
-      {"Ctrl-End", Keys({T("abcdef"), {kHome, kRight, kRight, kCtrlEnd}}), "ab", 2, false, 0},
-      {"Ctrl-E is Ctrl-End", Keys({T("abcdef"), {kHome, Ctrl('E')}}), "", 0, false, 0},
-      {"Esc", Keys({T("abc"), {kLeft, kEsc}}), "", 0, false, 0},
-      {"Ctrl-U is Esc", Keys({T("abc"), {Ctrl('U')}}), "", 0, false, 0},
-      {"Esc ends insert mode", Keys({T("abc"), {kIns, kEsc}}), "", 0, false, 0},
-      {"Tab on an empty line", {kTab}, std::string(8, ' '), 8, false, 0},
-      {"Tab after three", Keys({T("abc"), {kTab}}), "abc" + std::string(5, ' '), 8, false, 0},
-      {"Tab at a stop", Keys({T("abcdefgh"), {kTab}}), "abcdefgh" + std::string(8, ' '), 16, false,
+      {"Ctrl-Left to 0",
+       Keys({T(kWords), {kCtrlLeft, kCtrlLeft, kCtrlLeft}}),
+       kWords,
+       0,
+       {3, 1},
+       false,
        0},
-      {"Tab overwrites", Keys({T("abcdefghij"), {kHome, kTab}}), "        ij", 8, false, 0},
-      {"Tab inserts", Keys({T("ab"), {kHome, kIns, kTab}}), "        ab", 8, true, 0},
-      {"Ctrl-I is Tab", Keys({T("a"), {Ctrl('I')}}), "a       ", 8, false, 0},
-      {"Ctrl-J does nothing but end insert mode", Keys({T("ab"), {kIns, Ctrl('J')}}), "ab", 2,
-       false, 0},
+      {"Ctrl-Left inside a word",
+       Keys({T("hello"), {kLeft, kLeft, kCtrlLeft}}),
+       "hello",
+       0,
+       {3, 1},
+       false,
+       0},
+      {"Ctrl-B is Ctrl-Left", Keys({T(kWords), {Ctrl('B')}}), kWords, 9, {3, 10}, false, 0},
+      {"Ctrl-Right", Keys({T(kWords), {kHome, kCtrlRight}}), kWords, 4, {3, 5}, false, 0},
+      {"Ctrl-Right twice",
+       Keys({T(kWords), {kHome, kCtrlRight, kCtrlRight}}),
+       kWords,
+       9,
+       {3, 10},
+       false,
+       0},
+      {"Ctrl-Right to the end",
+       Keys({T(kWords), {kHome, kCtrlRight, kCtrlRight, kCtrlRight}}),
+       kWords,
+       14,
+       {3, 15},
+       false,
+       0},
+      {"Ctrl-F is Ctrl-Right", Keys({T(kWords), {kHome, Ctrl('F')}}), kWords, 4, {3, 5}, false, 0},
+      {"punctuation separates words",
+       Keys({T("x+y=z"), {kHome, kCtrlRight}}),
+       "x+y=z",
+       2,
+       {3, 3},
+       false,
+       0},
+      {"Ctrl-Left over punctuation",
+       Keys({T("x+y=z"), {kCtrlLeft, kCtrlLeft}}),
+       "x+y=z",
+       2,
+       {3, 3},
+       false,
+       0},
+      {"Ctrl-Left ends insert mode",
+       Keys({T("ab cd"), {kIns, kCtrlLeft}}),
+       "ab cd",
+       3,
+       {3, 4},
+       false,
+       0},
+      {"Ctrl-End",
+       Keys({T("abcdef"), {kHome, kRight, kRight, kCtrlEnd}}),
+       "ab",
+       2,
+       {3, 3},
+       false,
+       0},
+      {"Ctrl-E is Ctrl-End", Keys({T("abcdef"), {kHome, Ctrl('E')}}), "", 0, {3, 1}, false, 0},
+      {"Esc", Keys({T("abc"), {kLeft, kEsc}}), "", 0, {3, 1}, false, 0},
+      {"Ctrl-U is Esc", Keys({T("abc"), {Ctrl('U')}}), "", 0, {3, 1}, false, 0},
+      {"Esc ends insert mode", Keys({T("abc"), {kIns, kEsc}}), "", 0, {3, 1}, false, 0},
+      {"Tab on an empty line", {kTab}, std::string(8, ' '), 8, {3, 9}, false, 0},
+      {"Tab after three",
+       Keys({T("abc"), {kTab}}),
+       "abc" + std::string(5, ' '),
+       8,
+       {3, 9},
+       false,
+       0},
+      {"Tab at a stop",
+       Keys({T("abcdefgh"), {kTab}}),
+       "abcdefgh" + std::string(8, ' '),
+       16,
+       {3, 17},
+       false,
+       0},
+      {"Tab overwrites", Keys({T("abcdefghij"), {kHome, kTab}}), "        ij", 8, {3, 9}, false, 0},
+      {"Tab inserts", Keys({T("ab"), {kHome, kIns, kTab}}), "        ab", 8, {3, 9}, true, 0},
+      {"Ctrl-I is Tab", Keys({T("a"), {Ctrl('I')}}), "a       ", 8, {3, 9}, false, 0},
+      {"Ctrl-J does nothing but end insert mode",
+       Keys({T("ab"), {kIns, Ctrl('J')}}),
+       "ab",
+       2,
+       {3, 3},
+       false,
+       0},
       {"typed control codes",
        {Ctrl('A'), Ctrl('D'), Ctrl('O'), Ctrl('P'), Ctrl('Q'), Ctrl('S'), Ctrl('V'), Ctrl('W'),
         Ctrl('X'), Ctrl('Y'), Ctrl('Z'), CharacterKey(127)},
        "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a\x7f",
        12,
+       {3, 13},
        false,
        0},
-      {"codes 128 to 255", T("\x80\xfe\xff"), "\x80\xfe\xff", 3, false, 0},
-      {"code 253 is dropped", Keys({T("a"), {CharacterKey(253)}}), "a", 1, false, 0},
-      {"a refused key keeps insert mode", Keys({T("a"), {kIns, kUp}}), "a", 1, true, 1},
-      {"the 256th character", Keys({T(k255), T("b")}), k255, 255, false, 1},
-      {"inserting into a full line", Keys({T(k255), {kHome, kIns}, T("b")}), k255, 0, true, 1},
-      {"overwriting in a full line", Keys({T(k255), {kHome}, T("b")}), "b" + k255.substr(1), 1,
-       false, 0},
-      {"Right at the end of a full line", Keys({T(k255), {kRight}}), k255, 255, false, 1},
-      {"Tab that would pass 255", Keys({T(k250), {kTab}}), k250, 250, false, 1},
-      {"Tab up to 255 is not possible at 248", Keys({T(std::string(248, 'a')), {kTab}}),
-       std::string(248, 'a'), 248, false, 1},
-      {"Tab to 248", Keys({T(std::string(247, 'a')), {kTab}}), std::string(248 - 1, 'a') + " ", 248,
-       false, 0},
+      {"codes 128 to 255", T("\x80\xfe\xff"), "\x80\xfe\xff", 3, {3, 4}, false, 0},
+      {"code 253 is dropped", Keys({T("a"), {CharacterKey(253)}}), "a", 1, {3, 2}, false, 0},
+      {"a refused key keeps insert mode", Keys({T("a"), {kIns, kUp}}), "a", 1, {3, 2}, true, 1},
+      {"the 256th character", Keys({T(k255), T("b")}), k255, 255, {6, 16}, false, 1},
+      {"inserting into a full line",
+       Keys({T(k255), {kHome, kIns}, T("b")}),
+       k255,
+       0,
+       {3, 1},
+       true,
+       1},
+      {"overwriting in a full line",
+       Keys({T(k255), {kHome}, T("b")}),
+       "b" + k255.substr(1),
+       1,
+       {3, 2},
+       false,
+       0},
+      {"Right at the end of a full line", Keys({T(k255), {kRight}}), k255, 255, {6, 16}, false, 1},
+      {"Tab that would pass 255", Keys({T(k250), {kTab}}), k250, 250, {6, 11}, false, 1},
+      {"Tab up to 255 is not possible at 248",
+       Keys({T(std::string(248, 'a')), {kTab}}),
+       std::string(248, 'a'),
+       248,
+       {6, 9},
+       false,
+       1},
+      {"Tab to 248",
+       Keys({T(std::string(247, 'a')), {kTab}}),
+       std::string(248 - 1, 'a') + " ",
+       248,
+       {6, 9},
+       false,
+       0},
   };
   for (const EditCase& c : cases) RunCase(c);
 }
@@ -192,7 +300,12 @@ TEST(EditKey, RefusedKeysBeep) {
                          ExtendedKey(140)};  // Alt-F12
   for (Key key : refused) {
     RunCase({"refused code " + std::to_string(key.code) + " scan " + std::to_string(key.scan),
-             Keys({T("ab"), {kLeft, key}}), "ab", 1, false, 1});
+             Keys({T("ab"), {kLeft, key}}),
+             "ab",
+             1,
+             {3, 2},
+             false,
+             1});
   }
 }
 
@@ -201,8 +314,13 @@ TEST(EditKey, IgnoredKeysAreSilent) {
                          ExtendedKey(scan::kF12), ExtendedKey(76),         ExtendedKey(1),
                          ExtendedKey(141)};
   for (Key key : ignored) {
-    RunCase({"ignored scan " + std::to_string(key.scan), Keys({T("ab"), {kLeft, key}}), "ab", 1,
-             false, 0});
+    RunCase({"ignored scan " + std::to_string(key.scan),
+             Keys({T("ab"), {kLeft, key}}),
+             "ab",
+             1,
+             {3, 2},
+             false,
+             0});
   }
 }
 
@@ -384,40 +502,34 @@ TEST(EditLine, TheCursorIsAtTheEditPositionWhenEnterIsPressed) {
   EXPECT_EQ(t.console.state.cursor_column, 75);
 }
 
-TEST(EditLine, ATypedAheadGroupThatDoesNotFitIsRefusedWhole) {
-  TestConsole t;
-  t.keys.Later(std::string(240, 'a')).Later(std::string(16, 'b')).Later("\r");
-  EXPECT_EQ(EditLine(t.console), std::string(240, 'a'));
-  EXPECT_EQ(t.display.bells, 1);
-}
+// Keys typed at once arrive as groups of at most 16; a group that does not fit into the 255
+// characters is refused whole, with one bell.
+struct GroupCase {
+  const char* name;
+  std::string already;  // typed and taken before the group
+  std::string group;    // typed at once
+  std::string line;     // what Enter returns
+  int bells;
+};
 
-TEST(EditLine, AGroupIsRefusedEvenWhenPartOfItWouldFit) {
-  TestConsole t;
-  t.keys.Later(k250).Later("bcdefg").Later("\r");
-  EXPECT_EQ(EditLine(t.console), k250);
-  EXPECT_EQ(t.display.bells, 1);
-}
-
-TEST(EditLine, GroupsHoldAtMost16Keys) {
-  // Twenty keys typed at once after 240: the first 16 do not fit, the last 4 do.
-  TestConsole t;
-  t.keys.Later(std::string(240, 'a')).Later(std::string(20, 'b')).Later("\r");
-  EXPECT_EQ(EditLine(t.console), std::string(240, 'a') + "bbbb");
-  EXPECT_EQ(t.display.bells, 1);
-}
-
-TEST(EditLine, A16KeyGroupThatFitsExactly) {
-  TestConsole t;
-  t.keys.Later(std::string(239, 'a')).Later(std::string(16, 'b')).Later("\r");
-  EXPECT_EQ(EditLine(t.console), std::string(239, 'a') + std::string(16, 'b'));
-  EXPECT_EQ(t.display.bells, 0);
-}
-
-TEST(EditLine, The256thCharacterIsRefused) {
-  TestConsole t;
-  t.keys.Later(k255).Later("b").Later("\r");
-  EXPECT_EQ(EditLine(t.console), k255);
-  EXPECT_EQ(t.display.bells, 1);
+TEST(EditLine, TypedAheadGroups) {
+  const GroupCase cases[] = {
+      {"a group that does not fit is refused whole", std::string(240, 'a'), std::string(16, 'b'),
+       std::string(240, 'a'), 1},
+      {"refused even when part of it would fit", k250, "bcdefg", k250, 1},
+      {"twenty keys: the first 16 do not fit, the last 4 do", std::string(240, 'a'),
+       std::string(20, 'b'), std::string(240, 'a') + "bbbb", 1},
+      {"16 keys that fit exactly", std::string(239, 'a'), std::string(16, 'b'),
+       std::string(239, 'a') + std::string(16, 'b'), 0},
+      {"the 256th character", k255, "b", k255, 1},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestConsole t;
+    t.keys.Later(c.already).Later(c.group).Later("\r");
+    EXPECT_EQ(EditLine(t.console), c.line);
+    EXPECT_EQ(t.display.bells, c.bells);
+  }
 }
 
 TEST(EditLine, OtherKeysInsideTypedAheadKeysKeepTheirPlace) {

@@ -223,12 +223,8 @@ TEST(Dialogue, FatalReportAfterTheNinthEntry) {
   EXPECT_EQ(session.Run(), 1);
   const ConsoleState& end = session.display.at_end;
   EXPECT_EQ(TrimmedRow(end, 19), "");
-  const std::string report = TrimmedRow(end, 20);
-  const std::string front = "Illegal function call in module KOTA     at address ";
-  ASSERT_EQ(report.size(), front.size() + 9) << report;
-  EXPECT_EQ(report.substr(0, front.size()), front);
-  EXPECT_EQ(report[front.size() + 4], ':');
-  EXPECT_EQ(report.find_first_not_of("0123456789ABCDEF:", front.size()), std::string::npos);
+  // The logarithm of the transmit power, at the fixed location of that formula and operation.
+  EXPECT_EQ(TrimmedRow(end, 20), "Illegal function call in module KOTA     at address 7F76:0164");
   EXPECT_EQ(TrimmedRow(end, 21), "");
   EXPECT_EQ(TrimmedRow(end, 22), "Hit any key to return to system");
   EXPECT_EQ(AttributeAt(end, 20, 1), kEntryAttribute);  // in the colours already there

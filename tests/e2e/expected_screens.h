@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's screens as a user sees them, written out from the program's documented
-// texts and positions, for the end-to-end tests to compare against.
+// The program's screens as a user sees them, written out from the program's own texts and
+// positions, for the end-to-end tests to compare against.
 
 #include <array>
 #include <string>

@@ -34,6 +34,24 @@ constexpr float kTs = 0x1.426602p+7f;    // 161.199234 K
 constexpr float kN = -0x1.7b1364p+7f;    // -189.537872 dBW
 constexpr float kRatio = 0x1.e1c3cp+2f;  // 7.52757263 dB
 
+// The four derived quantities a solve stores, compared together.
+struct Derived {
+  float p, tr, ts, n;
+  bool operator==(const Derived&) const = default;
+};
+
+void PrintTo(const Derived& d, std::ostream* os) {
+  *os << std::hexfloat << "P " << d.p << ", Tr " << d.tr << ", Ts " << d.ts << ", N " << d.n;
+}
+
+Derived DerivedOf(const LinkBudget& budget) {
+  return {budget.TransmitPowerDbw, budget.ReceiverNoiseTemperature, budget.SystemNoiseTemperature,
+          budget.NoisePowerDbw};
+}
+
+constexpr Derived kWorkedExample{kP, kTr, kTs, kN};
+constexpr Derived kNothingStored{kUntouched, kUntouched, kUntouched, kUntouched};
+
 // The station with all nine values known.
 LinkBudget CompleteStation() {
   LinkBudget budget;
@@ -68,18 +86,15 @@ std::optional<RunTimeFailure> Solve(LinkBudget& budget) {
   return std::nullopt;
 }
 
-TEST(SolverTest, WorkedExample) {
+TEST(Solver, WorkedExample) {
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.UnknownIndex, 9);
-  EXPECT_EQ(budget.TransmitPowerDbw, kP);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(budget.NoisePowerDbw, kN);
+  EXPECT_EQ(DerivedOf(budget), kWorkedExample);
   EXPECT_EQ(Value(budget, 9), kRatio);
 }
 
-TEST(SolverTest, WorkedExampleRoughly) {
+TEST(Solver, WorkedExampleRoughly) {
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_NEAR(budget.TransmitPowerDbw, 27.0, 0.05);
@@ -94,7 +109,7 @@ TEST(SolverTest, WorkedExampleRoughly) {
 struct SolveBackRow {
   ParameterIndex unknown;
   float solved;
-  float p, tr, ts, n;  // the derived quantities the case stores
+  Derived derived;  // what the case stores
 };
 
 void PrintTo(const SolveBackRow& row, std::ostream* os) { *os << "case " << row.unknown; }
@@ -107,10 +122,7 @@ TEST_P(SolveBackTest, StoresTheReferenceValues) {
   ASSERT_FALSE(Solve(budget).has_value());
   ASSERT_EQ(budget.UnknownIndex, row.unknown);
   EXPECT_EQ(Value(budget, row.unknown), row.solved);
-  EXPECT_EQ(budget.TransmitPowerDbw, row.p);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, row.tr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, row.ts);
-  EXPECT_EQ(budget.NoisePowerDbw, row.n);
+  EXPECT_EQ(DerivedOf(budget), row.derived);
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (i != row.unknown) {
       EXPECT_EQ(Value(budget, i), Value(CompleteStation(), i)) << i;
@@ -132,17 +144,15 @@ TEST_P(SolveBackTest, ComesBackWithinAFewPartsPerMillion) {
 // per million above (5.6, 3.5 and 1.6).
 INSTANTIATE_TEST_SUITE_P(
     NineCases, SolveBackTest,
-    testing::Values(SolveBackRow{9, kRatio, kP, kTr, kTs, kN},
-                    SolveBackRow{8, 0x1.90002ap+5f, kP, kTr, kTs, kN},
-                    SolveBackRow{7, 0x1.9999f8p-1f, kP, 0x1.d5415cp+5f, 0x1.426624p+7f, kN},
-                    SolveBackRow{6, 0x1.00005ep-1f, kP, kTr, 0x1.426624p+7f, kN},
-                    SolveBackRow{5, kRxGain, kP, kTr, kTs, kN},
-                    SolveBackRow{4, kPathLoss, kP, kTr, kTs, kN},
-                    SolveBackRow{3, kTxGain, kP, kTr, kTs, kN},
-                    SolveBackRow{2, kTxFeedline, kP, kTr, kTs, kN},
-                    SolveBackRow{1, 0x1.f40002p+8f, kP, kTr, kTs, kN}));
+    testing::Values(
+        SolveBackRow{9, kRatio, kWorkedExample}, SolveBackRow{8, 0x1.90002ap+5f, kWorkedExample},
+        SolveBackRow{7, 0x1.9999f8p-1f, {kP, 0x1.d5415cp+5f, 0x1.426624p+7f, kN}},
+        SolveBackRow{6, 0x1.00005ep-1f, {kP, kTr, 0x1.426624p+7f, kN}},
+        SolveBackRow{5, kRxGain, kWorkedExample}, SolveBackRow{4, kPathLoss, kWorkedExample},
+        SolveBackRow{3, kTxGain, kWorkedExample}, SolveBackRow{2, kTxFeedline, kWorkedExample},
+        SolveBackRow{1, 0x1.f40002p+8f, kWorkedExample}));
 
-TEST(SolverTest, ComesBackExactlyOrJustAboveTheEnteredValue) {
+TEST(Solver, ComesBackExactlyOrJustAboveTheEnteredValue) {
   for (const ParameterIndex i : {2, 3, 4, 5}) {
     LinkBudget budget = StationWith(i, -1);
     ASSERT_FALSE(Solve(budget).has_value());
@@ -168,7 +178,7 @@ struct StationRow {
   StationParameters entered;
   ParameterIndex unknown;
   float solved;
-  float p, tr, ts, n;
+  Derived derived;
 };
 
 void PrintTo(const StationRow& row, std::ostream* os) { *os << row.what; }
@@ -182,10 +192,7 @@ TEST_P(ReferenceStationTest, StoresTheReferenceValues) {
   ASSERT_FALSE(Solve(budget).has_value());
   ASSERT_EQ(budget.UnknownIndex, row.unknown);
   EXPECT_EQ(Value(budget, row.unknown), row.solved);
-  EXPECT_EQ(budget.TransmitPowerDbw, row.p);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, row.tr);
-  EXPECT_EQ(budget.SystemNoiseTemperature, row.ts);
-  EXPECT_EQ(budget.NoisePowerDbw, row.n);
+  EXPECT_EQ(DerivedOf(budget), row.derived);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,18 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {0, 150, 0, 20.8f, 252.3f, 25.2f, 1.5f, 1.0f, 50, -1},
                                9,
                                0x1.41b41p+1f,
-                               0x1.5c2cb2p+4f,
-                               0x1.2c5a7ep+6f,
-                               0x1.1db376p+8f,
-                               -0x1.761ad4p+7f},
+                               {0x1.5c2cb2p+4f, 0x1.2c5a7ep+6f, 0x1.1db376p+8f, -0x1.761ad4p+7f}},
                     StationRow{"case 7, L in Tr (0x1.ed5164p-3 with L rounded)",
                                {0, 500, 1.7f, 29.9f, 252.9f, 25.7f, 1.7f, -1, 100, 13.1f},
                                7,
                                0x1.ed517ap-3f,
-                               0x1.afd5dp+4f,
-                               0x1.089ffp+4f,
-                               0x1.becf18p+7f,
-                               -0x1.723878p+7f}));
+                               {0x1.afd5dp+4f, 0x1.089ffp+4f, 0x1.becf18p+7f, -0x1.723878p+7f}}));
 
 struct ChooseRow {
   const char* what;
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                               -std::numeric_limits<float>::denorm_min(), 0, 0, 5},
                     ChooseRow{"a negative ratio meant as known", 0, 9, -3, 0, 0, 9}));
 
-TEST(SolveUnknownTest, SolvesNothingWhileNoParameterWasChosen) {
+TEST(SolveUnknown, SolvesNothingWhileNoParameterWasChosen) {
   LinkBudget budget = CompleteStation();
   budget.Parameters[9] = 99;
   ASSERT_FALSE(Solve(budget).has_value());
@@ -258,13 +259,10 @@ TEST(SolveUnknownTest, SolvesNothingWhileNoParameterWasChosen) {
   LinkBudget entered = CompleteStation();
   entered.Parameters[9] = 99;
   EXPECT_EQ(budget.Parameters, entered.Parameters);
-  EXPECT_EQ(budget.TransmitPowerDbw, kUntouched);
-  EXPECT_EQ(budget.ReceiverNoiseTemperature, kUntouched);
-  EXPECT_EQ(budget.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(budget.NoisePowerDbw, kUntouched);
+  EXPECT_EQ(DerivedOf(budget), kNothingStored);
 }
 
-TEST(SolveUnknownTest, SolvesTheLastUnknownAgainInARunWithoutANegative) {
+TEST(SolveUnknown, SolvesTheLastUnknownAgainInARunWithoutANegative) {
   LinkBudget budget = StationWith(9, -1);
   ASSERT_FALSE(Solve(budget).has_value());
   budget.Parameters = StationWith(9, 99).Parameters;  // the next run enters 99 dB
@@ -273,23 +271,33 @@ TEST(SolveUnknownTest, SolvesTheLastUnknownAgainInARunWithoutANegative) {
   EXPECT_EQ(Value(budget, 9), kRatio);
 }
 
-// The failures of the arithmetic, met through real cases.
+// The failures of the arithmetic, met through real cases, and where each is reported: the
+// solver's segment 7F76, and the failing formula's offset (S1 0160, S3 0180, S4 0190, S6 01B0,
+// case 1's V1 0260) plus the operation's number (Divide 3, Ln 4, PowerOfTen 6, StoreSingle 7).
 struct FailureRow {
   const char* what;
   ParameterIndex unknown;
   ParameterIndex changed;
   float value;
   RunTimeError expected;
+  const char* location;
+  Derived stored;  // what the case stored before the failing operation, and nothing after it
 };
 
 void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
+
+// The complete station with -1 for the unknown and `value` entered for parameter i.
+LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
+  LinkBudget budget = StationWith(unknown, -1);
+  budget.Parameters[static_cast<std::size_t>(i)] = value;
+  return budget;
+}
 
 class SolveFailureTest : public testing::TestWithParam<FailureRow> {};
 
 TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
   const FailureRow& row = GetParam();
-  LinkBudget budget = StationWith(row.unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(row.changed)] = row.value;
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   const std::optional<RunTimeFailure> failure = Solve(budget);
   ASSERT_TRUE(failure.has_value()) << row.what;
   EXPECT_EQ(failure->error, row.expected) << row.what;
@@ -297,101 +305,55 @@ TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
   EXPECT_EQ(Value(budget, row.unknown), -1.0f) << row.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SolveFailureTest,
-    testing::Values(
-        FailureRow{"0 W, ratio unknown: ln 0", 9, 1, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"-5 W, ratio unknown: ln of a negative", 9, 1, -5,
-                   RunTimeError::IllegalFunctionCall},
-        FailureRow{"-5 W, noise figure unknown", 7, 1, -5, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 W, path loss unknown", 4, 1, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 9: ln 0", 9, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 5", 5, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 4", 4, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 3", 3, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 2", 2, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 1", 1, 8, 0, RunTimeError::IllegalFunctionCall},
-        FailureRow{"0 Hz, case 7: division by zero", 7, 8, 0, RunTimeError::DivisionByZero},
-        FailureRow{"0 Hz, case 6: division by zero", 6, 8, 0, RunTimeError::DivisionByZero},
-        FailureRow{"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366,
-                   RunTimeError::Overflow},
-        FailureRow{"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f,
-                   RunTimeError::Overflow}));
+using enum RunTimeError;
 
-FailureLocation LocationOfFailure(LinkBudget budget) {
+// What the failing cases below store before their failing operation.
+constexpr Derived kBeforeS4{kP, kTr, kTs, kUntouched};                 // S1 to S3
+constexpr Derived kCaseOneBeforeS4{kUntouched, kTr, kTs, kUntouched};  // S2 and S3
+constexpr Derived kBeforeS6{kP, kUntouched, kUntouched, kN};           // S1 and S5
+constexpr Derived kBeforeS3{kP, kTr, kUntouched, kUntouched};          // S1 and S2
+// P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored, and 10^38.546
+// is too large for V1.
+constexpr Derived kBeforeV1{385.462127685546875f, kTr, kTs, kN};
+
+const FailureRow kFailures[] = {
+    {"0 W, ratio unknown: ln 0", 9, 1, 0, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"-5 W, ratio unknown: ln of a negative", 9, 1, -5, IllegalFunctionCall, "7F76:0164",
+     kNothingStored},
+    {"-5 W, noise figure unknown", 7, 1, -5, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"0 W, path loss unknown", 4, 1, 0, IllegalFunctionCall, "7F76:0164", kNothingStored},
+    {"0 Hz, case 9: ln 0", 9, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 5", 5, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 4", 4, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 3", 3, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 2", 2, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
+    {"0 Hz, case 1", 1, 8, 0, IllegalFunctionCall, "7F76:0194", kCaseOneBeforeS4},
+    {"0 Hz, case 7: division by zero", 7, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
+    {"0 Hz, case 6: division by zero", 6, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
+    {"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366, Overflow, "7F76:0267", kBeforeV1},
+    {"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f, Overflow, "7F76:0186",
+     kBeforeS3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SolveFailureTest, testing::ValuesIn(kFailures));
+
+TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
+  const FailureRow& row = GetParam();
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
+  ASSERT_TRUE(Solve(budget).has_value()) << row.what;
+  EXPECT_EQ(DerivedOf(budget), row.stored) << row.what;
+}
+
+TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
+  const FailureRow& row = GetParam();
+  LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
   const std::optional<RunTimeFailure> failure = Solve(budget);
-  EXPECT_TRUE(failure.has_value());
-  return failure ? failure->location : FailureLocation{};
-}
-
-std::string LocationText(LinkBudget budget) { return FormatLocation(LocationOfFailure(budget)); }
-
-LinkBudget StationWith(ParameterIndex unknown, ParameterIndex i, float value) {
-  LinkBudget budget = StationWith(unknown, -1);
-  budget.Parameters[static_cast<std::size_t>(i)] = value;
-  return budget;
-}
-
-TEST(SolveFailureTest, NamesTheFailingOperation) {
-  const std::string power_ln = LocationText(StationWith(9, 1, 0));  // S1
-  const std::string noise_ln = LocationText(StationWith(9, 8, 0));  // S4
-  const std::string division = LocationText(StationWith(7, 8, 0));  // S6
-  const std::string store = LocationText(StationWith(1, 9, 366));   // case 1, V1
-  EXPECT_NE(power_ln, noise_ln);
-  EXPECT_NE(power_ln, division);
-  EXPECT_NE(power_ln, store);
-  EXPECT_NE(noise_ln, division);
-  EXPECT_NE(noise_ln, store);
-  EXPECT_NE(division, store);
-  // The same operation, reached from other cases or other values.
-  EXPECT_EQ(LocationText(StationWith(9, 1, -5)), power_ln);
-  EXPECT_EQ(LocationText(StationWith(2, 1, 0)), power_ln);
-  EXPECT_EQ(LocationText(StationWith(3, 8, 0)), noise_ln);
-  EXPECT_EQ(LocationText(StationWith(6, 8, 0)), division);
-}
-
-// A failing case stores what it computed before the failing operation and nothing after it.
-TEST(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
-  LinkBudget no_power = StationWith(9, 1, 0);  // fails in S1, before any store
-  ASSERT_TRUE(Solve(no_power).has_value());
-  EXPECT_EQ(no_power.TransmitPowerDbw, kUntouched);
-  EXPECT_EQ(no_power.ReceiverNoiseTemperature, kUntouched);
-  EXPECT_EQ(no_power.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(no_power.NoisePowerDbw, kUntouched);
-
-  LinkBudget no_bandwidth = StationWith(9, 8, 0);  // fails in S4, after P, Tr and Ts
-  ASSERT_TRUE(Solve(no_bandwidth).has_value());
-  EXPECT_EQ(no_bandwidth.TransmitPowerDbw, kP);
-  EXPECT_EQ(no_bandwidth.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(no_bandwidth.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(no_bandwidth.NoisePowerDbw, kUntouched);
-
-  LinkBudget case7 = StationWith(7, 8, 0);  // fails in S6, after P and N
-  ASSERT_TRUE(Solve(case7).has_value());
-  EXPECT_EQ(case7.TransmitPowerDbw, kP);
-  EXPECT_EQ(case7.NoisePowerDbw, kN);
-  EXPECT_EQ(case7.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(case7.ReceiverNoiseTemperature, kUntouched);
-
-  LinkBudget case6 = StationWith(6, 8, 0);  // fails in S6, before S2
-  ASSERT_TRUE(Solve(case6).has_value());
-  EXPECT_EQ(case6.TransmitPowerDbw, kP);
-  EXPECT_EQ(case6.NoisePowerDbw, kN);
-  EXPECT_EQ(case6.SystemNoiseTemperature, kUntouched);
-  EXPECT_EQ(case6.ReceiverNoiseTemperature, kUntouched);
-
-  // 366 dB: P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored, and
-  // 10^38.546 is too large for V1.
-  LinkBudget loud = StationWith(1, 9, 366);
-  ASSERT_TRUE(Solve(loud).has_value());
-  EXPECT_EQ(loud.ReceiverNoiseTemperature, kTr);
-  EXPECT_EQ(loud.SystemNoiseTemperature, kTs);
-  EXPECT_EQ(loud.NoisePowerDbw, kN);
-  EXPECT_EQ(loud.TransmitPowerDbw, 385.462127685546875f);
+  ASSERT_TRUE(failure.has_value()) << row.what;
+  EXPECT_EQ(FormatLocation(failure->location), row.location) << row.what;
 }
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.
-TEST(SolverTest, SolvesATransmitPowerJustBelowTheSingleLimit) {
+TEST(Solver, SolvesATransmitPowerJustBelowTheSingleLimit) {
   LinkBudget budget = StationWith(1, 9, 365);
   ASSERT_FALSE(Solve(budget).has_value());
   EXPECT_EQ(budget.TransmitPowerDbw, 384.462127685546875f);

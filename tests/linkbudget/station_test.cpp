@@ -5,7 +5,7 @@
 namespace emecalc {
 namespace {
 
-TEST(ParameterLabelTest, NineLabelsInPromptOrder) {
+TEST(ParameterLabel, NineLabelsInPromptOrder) {
   EXPECT_EQ(ParameterLabel(1), "Transmit Station Power (watts)");
   EXPECT_EQ(ParameterLabel(2), "Transmit Feedline Loss (db)");
   EXPECT_EQ(ParameterLabel(3), "Transmit Antenna Gain (dbi)");
@@ -17,12 +17,12 @@ TEST(ParameterLabelTest, NineLabelsInPromptOrder) {
   EXPECT_EQ(ParameterLabel(9), "Signal to Noise Ratio (db)");
 }
 
-TEST(ParameterLabelTest, NoLabelOutsideOneToNine) {
+TEST(ParameterLabel, NoLabelOutsideOneToNine) {
   EXPECT_EQ(ParameterLabel(0), "");
   EXPECT_EQ(ParameterLabel(10), "");
 }
 
-TEST(LinkBudgetTest, StartsAtZero) {
+TEST(LinkBudget, StartsAtZero) {
   const LinkBudget budget;
   for (const float value : budget.Parameters) EXPECT_EQ(value, 0.0f);
   EXPECT_EQ(budget.UnknownIndex, 0);

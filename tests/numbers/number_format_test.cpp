@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "numbers/float_bits.h"
+#include "support/decimal_comma_locale.h"
 
 namespace emecalc {
 namespace {
@@ -105,20 +105,16 @@ TEST(FormatNumber, IntegersBelowTenMillionAreTheirDigits) {
 // A locale with a decimal comma must change nothing.
 TEST(FormatNumber, IgnoresTheLocale) {
   const std::string before = FormatNumber(12.5f);
-  const char* chosen = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      chosen = name;
-      break;
-    }
+  std::string within, small;
+  {
+    const DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.active) << "de_DE.UTF-8 is missing (the build makes it under LOCPATH)";
+    within = FormatNumber(12.5f);
+    small = FormatNumber(1.5e-7f);
   }
-  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  const std::string within = FormatNumber(12.5f);
-  const std::string small = FormatNumber(1.5e-7f);
-  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(before, " 12.5");
-  EXPECT_EQ(within, " 12.5") << chosen;
-  EXPECT_EQ(small, " 1.5E-07") << chosen;
+  EXPECT_EQ(within, " 12.5");
+  EXPECT_EQ(small, " 1.5E-07");
 }
 
 }  // namespace

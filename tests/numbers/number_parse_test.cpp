@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numbers/float_bits.h"
+#include "support/decimal_comma_locale.h"
+#include "support/parse_status_name.h"
 
 namespace emecalc {
 namespace {
@@ -23,23 +24,11 @@ struct ParseCase {
   float value;  // compared bit for bit when the status is Ok
 };
 
-const char* StatusName(ParseStatus status) {
-  switch (status) {
-    case Ok:
-      return "Ok";
-    case Overflow:
-      return "Overflow";
-    case TypeMismatch:
-      return "TypeMismatch";
-  }
-  return "?";
-}
-
 void ExpectCases(const std::vector<ParseCase>& cases) {
   for (const ParseCase& c : cases) {
     const ParseResult result = ParseNumber(c.typed, 0);
     const std::string name = "typed \"" + std::string(c.typed) + "\"";
-    EXPECT_EQ(StatusName(result.status), std::string(StatusName(c.status))) << name;
+    EXPECT_EQ(StatusName(result.status), StatusName(c.status)) << name;
     EXPECT_EQ(result.used, c.used) << name;
     if (c.status == Ok && result.status == Ok) {
       EXPECT_EQ(emecalc::BitsOf(result.value), emecalc::BitsOf(c.value))
@@ -286,24 +275,20 @@ TEST(ParseNumber, StartsWhereTheCallerSays) {
 
 // A locale with a decimal comma must change nothing.
 TEST(ParseNumber, IgnoresTheLocale) {
-  const char* chosen = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
-      chosen = name;
-      break;
-    }
+  ParseResult point, comma, big;
+  {
+    const DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.active) << "de_DE.UTF-8 is missing (the build makes it under LOCPATH)";
+    point = ParseNumber("12.5", 0);
+    comma = ParseNumber("12,5", 0);
+    big = ParseNumber("1234567.5E-3", 0);
   }
-  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  const ParseResult point = ParseNumber("12.5", 0);
-  const ParseResult comma = ParseNumber("12,5", 0);
-  const ParseResult big = ParseNumber("1234567.5E-3", 0);
-  std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(point.used, 4u) << chosen;
-  EXPECT_EQ(point.value, 12.5f) << chosen;
-  EXPECT_EQ(comma.used, 2u) << chosen;
-  EXPECT_EQ(comma.value, 12.0f) << chosen;
-  EXPECT_EQ(big.used, 12u) << chosen;
-  EXPECT_EQ(big.value, 1234.5675f) << chosen;
+  EXPECT_EQ(point.used, 4u);
+  EXPECT_EQ(point.value, 12.5f);
+  EXPECT_EQ(comma.used, 2u);
+  EXPECT_EQ(comma.value, 12.0f);
+  EXPECT_EQ(big.used, 12u);
+  EXPECT_EQ(big.value, 1234.5675f);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ long CpuMilliseconds(int pid) {
 }
 
 ::testing::AssertionResult StaysIdle(e2e::PtyProgram& program, std::chrono::milliseconds duration) {
+  duration = Scaled(duration);
   if (!program.running()) return ::testing::AssertionFailure() << "the program has ended";
   const long before = CpuMilliseconds(program.pid());
   Watch(program, duration);

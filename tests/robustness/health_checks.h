@@ -16,15 +16,25 @@
 
 namespace emecalc::robustness {
 
+// The sanitizers make the program a few times slower, and a loaded 2-core machine slower still:
+// in a sanitized build (EMECALC_TIMING_SCALE, 3, set by the build) the time limits below are that
+// many times longer, and the idle checks watch that many times longer, so that a burst of work
+// before the program settles weighs less while a program that spins still uses all of the time.
+inline constexpr int kTimingScale = EMECALC_TIMING_SCALE;
+
+constexpr std::chrono::milliseconds Scaled(std::chrono::milliseconds duration) {
+  return duration * kTimingScale;
+}
+
 // How soon the program must be gone after its input ended, it was told to end, or its
 // terminal went away. It only bounds a hang: a healthy end takes a few milliseconds.
-inline constexpr std::chrono::milliseconds kPromptEnd{1000};
+inline constexpr std::chrono::milliseconds kPromptEnd = Scaled(std::chrono::milliseconds(1000));
 
 // The processor time (user and system) the process has used so far, in milliseconds.
 long CpuMilliseconds(int pid);
 
-// Watches the program for the duration while nobody types; it must use at most a quarter of
-// that time on the processor (a program that polls in a loop uses all of it).
+// Watches the program for the duration (Scaled) while nobody types; it must use at most a
+// quarter of that time on the processor (a program that polls in a loop uses all of it).
 ::testing::AssertionResult StaysIdle(
     e2e::PtyProgram& program, std::chrono::milliseconds duration = std::chrono::milliseconds(300));
 

@@ -6,7 +6,7 @@
 //
 // Every run is reproducible from its seed (the timing of the program is not, which is the
 // point of the random moments). robustness_test runs one round of each check in a few
-// seconds; robustness_exhaustive, built with more EMECALC_ROBUSTNESS_ROUNDS, runs many.
+// seconds; robustness_exhaustive_test, built with more EMECALC_ROBUSTNESS_ROUNDS, runs many.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -418,10 +418,11 @@ TEST(ClosedTerminal, TheProgramEndsOnItsOwnAtAnyMoment) {
   }
 }
 
-// The processor time each program uses while all of them wait for the same while; none may use
-// more than a quarter of it.
+// The processor time each program uses while all of them wait for the same while (Scaled);
+// none may use more than a quarter of it.
 void ExpectAllIdle(std::vector<std::unique_ptr<PtyProgram>>& programs, milliseconds duration,
                    std::string_view what) {
+  duration = Scaled(duration);
   std::vector<long> before;
   before.reserve(programs.size());
   for (auto& program : programs) before.push_back(CpuMilliseconds(program->pid()));

@@ -43,7 +43,7 @@ TEST_P(RaisesTest, RaisesItsError) {
   EXPECT_EQ(failure->error, GetParam().expected) << GetParam().what;
 }
 
-// Rule 1: division by zero.
+// Division by zero, and 0 / 0.
 INSTANTIATE_TEST_SUITE_P(
     Division, RaisesTest,
     testing::Values(
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"-0 / 0", [] { (void)(Extended(-0.0f) / 0); }, RunTimeError::Overflow},
         FailureRow{"0 / -0", [] { (void)(Extended(0.0f) / -0.0f); }, RunTimeError::Overflow}));
 
-// Rule 2: other invalid operations.
+// The other invalid operations.
 INSTANTIATE_TEST_SUITE_P(
     Invalid, RaisesTest,
     testing::Values(
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"NaN + 1", [] { (void)(Extended(kNaN) + 1); }, RunTimeError::Overflow},
         FailureRow{"1 / NaN", [] { (void)(Extended(1.0f) / kNaN); }, RunTimeError::Overflow}));
 
-// Rule 3: storing a value beyond single precision, and results beyond the extended range.
+// Storing a value beyond single precision, and results beyond the extended range.
 INSTANTIATE_TEST_SUITE_P(
     Range, RaisesTest,
     testing::Values(
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"10^4000 / 10^-4000", [] { (void)(PowerOfTen(4000) / PowerOfTen(-4000)); },
                    RunTimeError::Overflow}));
 
-// Rule 5: the natural logarithm.
+// The natural logarithm.
 INSTANTIATE_TEST_SUITE_P(
     Logarithm, RaisesTest,
     testing::Values(FailureRow{"ln 0", [] { (void)Ln(0.0f); }, RunTimeError::IllegalFunctionCall},
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureRow{"ln inf", [] { (void)Ln(kInf); }, RunTimeError::Overflow},
                     FailureRow{"ln NaN", [] { (void)Ln(kNaN); }, RunTimeError::Overflow}));
 
-// Rules 6 and 7: the scaling step of the exponential and the power, and results beyond the
+// The scaling step of the exponential and the power, and results beyond the
 // extended range (raised where they are computed). y = x log2(e) reaches 32767.5 at x = 22712.7,
 // y = x log2(10) at x = 9864.0004; e^x leaves the extended range at x = 11356.5, 10^x at 4932.08.
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +146,7 @@ TEST_P(StoresTest, StoresWithoutFailure) {
   EXPECT_EQ(std::signbit(stored), std::signbit(GetParam().expected)) << GetParam().what;
 }
 
-// Rules 3 and 4 from the silent side: values that store, underflow and inexact results. The
+// The silent side: values that store, underflow and inexact results. The
 // expected values are exact by hand (powers of two, FLT_MAX) or the single-precision numbers
 // nearest the mathematical values.
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Intermediates keep the extended range: values far outside single precision are carried
 // through a formula and only the stored result has to fit.
-TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
+TEST(CheckedArithmetic, CarriesTheExtendedRangeWithinAFormula) {
   EXPECT_EQ(StoreSingle((PowerOfTen(4000) * PowerOfTen(-4000)) * 5), 5.0f);
   EXPECT_EQ(StoreSingle(PowerOfTen(4932) / PowerOfTen(4932)), 1.0f);
   EXPECT_EQ(StoreSingle(PowerOfTen(-4000) * PowerOfTen(-4000)), 0.0f);  // underflow is silent
@@ -198,7 +198,7 @@ TEST(CheckedArithmeticTest, CarriesTheExtendedRangeWithinAFormula) {
 }
 
 // Intermediates keep a 64-bit significand: 1 + 2^-63 differs from 1 before it is stored.
-TEST(CheckedArithmeticTest, CarriesA64BitSignificandWithinAFormula) {
+TEST(CheckedArithmetic, CarriesA64BitSignificandWithinAFormula) {
   EXPECT_EQ(StoreSingle((Extended(1.0f) + 0x1p-63f) - 1), 0x1p-63f);
   EXPECT_EQ(StoreSingle((Extended(1.0f) + 0x1p-64f) - 1), 0.0f);  // a tie, to even
 }
@@ -209,9 +209,12 @@ std::string LocationText(const std::optional<RunTimeFailure>& failure) {
 }
 
 // One formula with three operations that can fail: Ln, the division and the store.
-float LogRatio(float x, float y) { return StoreSingle(Ln(x) / y); }
+float LogRatio(float x, float y) {
+  const FormulaSite site(FailureLocation{0x1230, 0x0450});
+  return StoreSingle(Ln(x) / y);
+}
 
-TEST(FailureLocationTest, NamesTheOperationThatFailed) {
+TEST(FailureLocation, NamesTheFormulaAndTheOperationThatFailed) {
   const auto at_ln = FailureOf([] { LogRatio(0, 1); });
   const auto at_division = FailureOf([] { LogRatio(10, 0); });
   const auto at_division_invalid = FailureOf([] { LogRatio(1, 0); });  // ln 1 = 0, so 0 / 0
@@ -222,35 +225,46 @@ TEST(FailureLocationTest, NamesTheOperationThatFailed) {
   EXPECT_EQ(at_division_invalid->error, RunTimeError::Overflow);
   EXPECT_EQ(at_store->error, RunTimeError::Overflow);
 
-  const std::set<std::string> distinct = {LocationText(at_ln), LocationText(at_division),
-                                          LocationText(at_store)};
-  EXPECT_EQ(distinct.size(), 3u) << LocationText(at_ln) << " " << LocationText(at_division) << " "
-                                 << LocationText(at_store);
+  // The formula's segment, and its offset plus the operation's number: Divide 3, Ln 4, store 7.
+  EXPECT_EQ(LocationText(at_ln), "1230:0454");
+  EXPECT_EQ(LocationText(at_division), "1230:0453");
+  EXPECT_EQ(LocationText(at_store), "1230:0457");
   // The same operation has the same location whatever its error and its operands.
   EXPECT_EQ(LocationText(at_division_invalid), LocationText(at_division));
   EXPECT_EQ(LocationText(FailureOf([] { LogRatio(-3, 1); })), LocationText(at_ln));
 }
 
-// a + b * c: both operators are noted at the same place in the source and are still told apart.
+TEST(FailureLocation, EndsWithTheFormulasScope) {
+  {
+    const FormulaSite outer(FailureLocation{0x1000, 0x0100});
+    {
+      const FormulaSite inner(FailureLocation{0x2000, 0x0200});
+      EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "2000:0204");
+    }
+    EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "1000:0104");
+  }
+  EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "0000:0004");
+}
+
+// a + b * c: both operators stand in one formula and are still told apart.
 Extended SumOfProduct(Extended a, Extended b, Extended c) { return a + b * c; }
 
-TEST(FailureLocationTest, TellsApartOperatorsWrittenTogether) {
+TEST(FailureLocation, TellsApartOperatorsWrittenTogether) {
   const auto at_product = FailureOf([] { SumOfProduct(1.0f, 0.0f, kInf); });  // 0 * inf
   const auto at_sum = FailureOf([] { SumOfProduct(kInf, -1.0f, kInf); });     // inf + -inf
   ASSERT_TRUE(at_product && at_sum);
   EXPECT_NE(LocationText(at_product), LocationText(at_sum));
 }
 
-TEST(FailureLocationTest, DiffersForEveryOperationInTheSource) {
+TEST(FailureLocation, DiffersForEveryKindOfOperation) {
   const std::optional<RunTimeFailure> failures[] = {
-      FailureOf([] { (void)(Extended(1.0f) / 0); }),
-      FailureOf([] { (void)(Extended(kInf) - kInf); }),
       FailureOf([] { (void)(Extended(kInf) + -kInf); }),
+      FailureOf([] { (void)(Extended(kInf) - kInf); }),
       FailureOf([] { (void)(Extended(0.0f) * kInf); }),
+      FailureOf([] { (void)(Extended(1.0f) / 0); }),
       FailureOf([] { (void)Ln(0.0f); }),
       FailureOf([] { (void)Exp(kInf); }),
       FailureOf([] { (void)PowerOfTen(kInf); }),
-      FailureOf([] { (void)StoreSingle(kInf); }),
       FailureOf([] { (void)StoreSingle(kInf); }),
   };
   std::set<std::string> distinct;
