@@ -29,6 +29,12 @@ TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales)
 # What the fuzzing and analysis stages of test.sh need: the distribution's default clang with
 # libFuzzer, clang-tidy (with run-clang-tidy), clang-format and cppcheck.
 ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
+# What the portability stages of test.sh need: clang's C++ library (libc++, the one of macOS and
+# FreeBSD), and the aarch64 cross compiler with the arm64 libraries and qemu-user to run its
+# tests (after ensure_arm64_architecture).
+LIBCXX_PACKAGES=(libc++-dev libc++abi-dev)
+AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
+  libvterm-dev:arm64)
 # What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
 # its optimiser loads into node.
 WEB_PACKAGES=(emscripten node-acorn)
@@ -43,5 +49,17 @@ ensure_node() {
 
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
+
+# Lets apt install arm64 packages beside the machine's own (Debian's multiarch).
+ensure_arm64_architecture() {
+  dpkg --print-foreign-architectures | grep -qx arm64 && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --add-architecture arm64
+  else
+    echo "emecalc's aarch64 stage needs Debian's arm64 packages. Please run:" >&2
+    echo "  sudo dpkg --add-architecture arm64" >&2
+    exit 1
+  fi
+}
 
 jobs_for_build() { nproc 2>/dev/null || echo 2; }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
 # end-to-end tests; the web page's core against the native program and the page in headless
-# Chromium; the same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz
-# targets side by side, a minute each; clang-tidy, cppcheck and the clang-format layout check.
-# Any finding fails the script. EMECALC_BUILD_ROOT (default build) holds the build folders,
-# EMECALC_FUZZ_SECONDS (default 60) is the time of each fuzz target.
+# Chromium; the software extended type against the x87 80-bit build; a clang and libc++ build
+# with all tests; an aarch64 cross-build tested under qemu-user; the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets side by side, a minute each;
+# clang-tidy, cppcheck and the clang-format layout check. Any finding fails the script.
+# EMECALC_BUILD_ROOT (default build) holds the build folders, EMECALC_FUZZ_SECONDS (default 60)
+# is the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+ensure_arm64_architecture
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}" \
+  "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
 jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
@@ -43,6 +47,59 @@ scripts/build_web.sh "$build/web" >/dev/null
 node tests/web/compare_with_native.mjs "$build/test/emecalc" "$build/web/node/emecalc-node.js" 2000
 node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
 echo "Screenshots of the page: $build/web/artefacts"
+
+# The portability stages build with optimisation but without debugging information, and only
+# what they run. (-O2: GCC 12's -O3 gives false -Wrestrict warnings inside std::string.)
+release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DEMECALC_WERROR=ON)
+
+echo "== The software extended type on x86-64: the solver's tests, and every stored value against the 80-bit build"
+software="$build/software-extended"
+configure "$software" g++ "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON
+cmake --build "$software" -j "$jobs" --target runtime_test linkbudget_test dialogue_test \
+  solver_property_test solver_stored_values_test
+for test in runtime/runtime_test linkbudget/linkbudget_test dialogue/dialogue_test \
+  checks/solver_property_test; do
+  "$software/tests/$test" --gtest_brief=1
+done
+stored_values="$build/stored-values.txt"
+"$build/test/tests/checks/solver_stored_values_test" record "$stored_values"
+"$software/tests/checks/solver_stored_values_test" compare "$stored_values"
+
+echo "== clang with libc++ (the C++ library of macOS and FreeBSD): every test"
+# GoogleTest is built from its sources with libc++; the installed one is built for libstdc++.
+CC=clang configure "$build/libcxx" clang++ "${release[@]}" \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+  -DEMECALC_GTEST_SOURCE=/usr/src/googletest
+cmake --build "$build/libcxx" -j "$jobs"
+ctest --test-dir "$build/libcxx" -LE exhaustive --output-on-failure -j "$jobs"
+
+echo "== aarch64 cross-build: unit and dialogue tests under qemu-aarch64, the redirected end-to-end tests"
+aarch64="$build/aarch64"
+qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
+cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test console_test \
+  terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
+  number_parse_check_test solver_property_test solver_stored_values_test
+# Each test program runs once under qemu (one emulator start for all of its tests). Left out
+# there: the end-to-end tests (the harness's fork and exec of the program hang inside
+# qemu-user; they run below from a harness of this machine) and three death tests of the signal
+# handling, whose signal raised in a forked child hangs qemu-user the same way; every native
+# build above runs them.
+for test in numbers/numbers_test runtime/runtime_test console/console_test \
+  terminal/terminal_test linkbudget/linkbudget_test dialogue/dialogue_test \
+  checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
+  checks/solver_property_test; do
+  echo "$test under qemu-aarch64"
+  LOCPATH="$aarch64/tests/numbers/locale" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
+    --gtest_filter='-RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus:RedirectedInput.ResizeRunsTheRedraw'
+done
+"${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
+# The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
+configure "$build/e2e-aarch64" g++ "${release[@]}" \
+  -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
+  -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu"
+cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
+"$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
 configure "$build/sanitize" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \

@@ -17,7 +17,6 @@
 //   Exp, PowerOfTen     y = x log2(e), or x log2(10): y >= 32767.5 raises Overflow, y <= -32767.5
 //                       gives 0; a result beyond the extended range raises Overflow at once.
 //   Underflow and inexact results are never failures.
-
 #include "runtime/extended_value.h"
 #include "runtime/run_time_error.h"
 

@@ -33,10 +33,11 @@ int LeadingZeros(Uint128 m) {
   return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
 }
 
-// The one rounding of every operation: the magnitude m * 2^scale (m not zero), where sticky
+// The one rounding of every operation: the magnitude m * 2^scale, where sticky
 // says that something not zero was left off below m's last bit, rounded to 64 bits to nearest
 // with ties to even, as a subnormal where it lies below the normal range, as infinity beyond it.
 SoftwareExtended Round(bool negative, Uint128 m, int scale, bool sticky) {
+  if (m == 0) return Fields::Zero(negative);  // nothing left but far less than half a unit
   const int leading_zeros = LeadingZeros(m);
   m <<= leading_zeros;
   int exponent = scale - leading_zeros + 127;  // of m's leading bit, now bit 127
@@ -328,7 +329,10 @@ std::partial_ordering operator<=>(SoftwareExtended a, SoftwareExtended b) {
     magnitude = std::partial_ordering::greater;
   }
   if (!a_negative) return magnitude;
-  return 0 <=> magnitude;  // both negative: the larger magnitude is the smaller number
+  // Both negative: the larger magnitude is the smaller number.
+  if (magnitude == std::partial_ordering::less) return std::partial_ordering::greater;
+  if (magnitude == std::partial_ordering::greater) return std::partial_ordering::less;
+  return magnitude;
 }
 
 // ln x = e ln 2 + ln m with x = m 2^e and m between sqrt(1/2) and sqrt(2); ln m = 2 atanh(s)

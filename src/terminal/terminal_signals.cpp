@@ -53,6 +53,24 @@ void NoteSignal(int signal) {
   errno = saved_errno;
 }
 
+// Both ends of the pipe non-blocking and closed on exec: pipe and fcntl, which every POSIX
+// system has (pipe2 is not on macOS).
+bool MakeWakeUpPipe(int fds[2]) {
+  if (pipe(fds) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    const int status_flags = fcntl(fds[i], F_GETFL);
+    const int descriptor_flags = fcntl(fds[i], F_GETFD);
+    if (status_flags < 0 || descriptor_flags < 0 ||
+        fcntl(fds[i], F_SETFL, status_flags | O_NONBLOCK) != 0 ||
+        fcntl(fds[i], F_SETFD, descriptor_flags | FD_CLOEXEC) != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void DrainWakeUps() {
   char bytes[64];
   while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
@@ -64,7 +82,7 @@ void DrainWakeUps() {
 void CatchSignals(bool watch_resize) {
   if (wake_read < 0) {
     int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    if (MakeWakeUpPipe(fds)) {
       wake_read = fds[0];
       wake_write = fds[1];
     }

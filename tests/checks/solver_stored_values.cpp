@@ -4,9 +4,9 @@
 // with the x87 80-bit build and compares the software extended type and the aarch64 build
 // with it, bit for bit, failures (error and location) included.
 //
-//   solver_stored_values record FILE    writes one line per solve
-//   solver_stored_values compare FILE   solves each recorded station again; exits with 1 on
-//                                       any difference
+//   solver_stored_values_test record FILE    writes one line per solve
+//   solver_stored_values_test compare FILE   solves each recorded station again; exits with 1
+//                                            on any difference
 
 #include <cinttypes>
 #include <cstdint>
@@ -131,6 +131,6 @@ int Compare(const char* path) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "record") == 0) return Record(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "compare") == 0) return Compare(argv[2]);
-  std::fprintf(stderr, "usage: solver_stored_values record|compare FILE\n");
+  std::fprintf(stderr, "usage: solver_stored_values_test record|compare FILE\n");
   return 2;
 }

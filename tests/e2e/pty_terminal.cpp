@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace emecalc::e2e {
@@ -55,6 +56,19 @@ std::vector<std::string> Environment(const std::optional<std::string>& term,
   return environment;
 }
 
+// The emulator that runs a program built for another machine (its command and arguments,
+// separated by blanks); nothing for a program of this machine.
+std::vector<std::string> LauncherArguments() {
+  std::vector<std::string> arguments;
+  std::string_view launcher = EMECALC_PROGRAM_LAUNCHER;
+  while (!launcher.empty()) {
+    const std::size_t end = std::min(launcher.find(' '), launcher.size());
+    arguments.emplace_back(launcher.substr(0, end));
+    launcher.remove_prefix(std::min(end + 1, launcher.size()));
+  }
+  return arguments;
+}
+
 // In the child: default signal handling (SIGHUP ignored if asked), nothing blocked, then the
 // program.
 [[noreturn]] void ExecProgram(std::vector<std::string> environment, bool hangup_ignored = false) {
@@ -63,7 +77,8 @@ std::vector<std::string> Environment(const std::optional<std::string>& term,
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGQUIT}) signal(s, SIG_DFL);
   if (hangup_ignored) signal(SIGHUP, SIG_IGN);
-  std::vector<std::string> arguments = {ProgramPath()};
+  std::vector<std::string> arguments = LauncherArguments();
+  arguments.push_back(ProgramPath());
   auto argv = PointersTo(arguments);
   auto envp = PointersTo(environment);
   execve(argv[0], argv.data(), envp.data());
