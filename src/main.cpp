@@ -1,9 +1,70 @@
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "console/key_source.h"
 #include "dialogue/dialogue.h"
+#include "runtime/program_exit.h"
+#include "terminal/crash_rescue.h"
+#include "terminal/standard_descriptors.h"
 #include "terminal/terminal.h"
 
+namespace emecalc {
+
+// Puts a key source of a test build's own between the terminal's keys and the console.
+using KeySourceWrapper = std::function<std::unique_ptr<KeySource>(KeySource& terminal_keys)>;
+
+#ifdef EMECALC_TEST_SEAMS
+// Only in the test build of tests/e2e, never in the installed program: the keys that crash
+// the program on request.
+KeySourceWrapper TestSeams();
+#endif
+
+namespace {
+
+// An exception that escaped the dialogue (out of memory, say): the terminal is handed back as
+// at any end, then a one-line report on standard error.
+int EndOnUnexpectedFailure(Console& console, const char* what) {
+  try {
+    console.state.cursor_visible = true;
+    console.state.cursor_shape = CursorShape::Underline;
+    console.display.Present(console.state);
+    console.display.End(console.state);
+  } catch (...) {
+    RescueTerminal();  // handing back failed as well: the modes and the cursor at least
+  }
+  std::fprintf(stderr, "emecalc: ended by an unexpected failure: %s\n", what);
+  return kExitFatal;
+}
+
+// The whole program: makes sure the standard descriptors are open, takes the terminal over,
+// runs the dialogue and hands the terminal back on every end, also when an exception escapes
+// the dialogue (a report on standard error, status 1) or the program crashes.
+int RunProgram(const KeySourceWrapper& wrap_keys) {
+  if (!OpenStandardDescriptors()) return kExitFatal;
+  CatchCrashes();
+  std::optional<Terminal> terminal = OpenTerminal();
+  if (!terminal) return kExitFatal;
+  std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal->keys) : nullptr;
+  Console console{{}, wrapped ? *wrapped : *terminal->keys, *terminal->display};
+  try {
+    return RunDialogue(console);
+  } catch (const std::exception& failure) {
+    return EndOnUnexpectedFailure(console, failure.what());
+  } catch (...) {
+    return EndOnUnexpectedFailure(console, "an exception of unknown type");
+  }
+}
+
+}  // namespace
+}  // namespace emecalc
+
 int main() {
-  auto terminal = emecalc::OpenTerminal();
-  if (!terminal) return 1;
-  emecalc::Console console{{}, *terminal->keys, *terminal->display};
-  return emecalc::RunDialogue(console);
+#ifdef EMECALC_TEST_SEAMS
+  return emecalc::RunProgram(emecalc::TestSeams());
+#else
+  return emecalc::RunProgram({});
+#endif
 }

@@ -33,7 +33,6 @@ struct ConsoleState {
   bool key_label_line_shown = false;
   bool cursor_visible = false;  // shown only while the line editor waits for a key
   CursorShape cursor_shape = CursorShape::Underline;
-  bool last_key_was_carriage_return = false;  // redirected input: a line feed after CR is no Enter
   Screen screen{};
 };
 

@@ -5,6 +5,7 @@
 
 #include "console/keyboard.h"
 #include "console/program_end.h"
+#include "console/screen_output.h"
 
 namespace emecalc {
 namespace {
@@ -17,30 +18,6 @@ constexpr std::string_view kReturnPrompt = "Hit any key to return to system";
 // How long keys typed after a report are ignored before the pause waits for its key.
 constexpr std::chrono::milliseconds kPauseBeforeWait{200};
 
-// The report is written below the program's own screen handling: it may use row 25, and a line
-// end made on row 25 scrolls all 25 rows up by one.
-void ReportNewLine(ConsoleState& state) {
-  state.cursor_column = 1;
-  if (state.cursor_row < kRows) {
-    ++state.cursor_row;
-    return;
-  }
-  for (int row = 0; row + 1 < kRows; ++row)
-    state.screen[static_cast<std::size_t>(row)] = state.screen[static_cast<std::size_t>(row + 1)];
-  state.screen[kRows - 1].fill(Cell{' ', state.attribute});
-}
-
-// Writes the text at the cursor in the colours already set, wrapping past column 80.
-void WriteReportText(ConsoleState& state, std::string_view text) {
-  for (char c : text) {
-    if (state.cursor_column > kColumns) ReportNewLine(state);
-    state.screen[static_cast<std::size_t>(state.cursor_row - 1)]
-                [static_cast<std::size_t>(state.cursor_column - 1)] =
-        Cell{static_cast<std::uint8_t>(c), state.attribute};
-    ++state.cursor_column;
-  }
-}
-
 }  // namespace
 
 void FatalError(Console& console, RunTimeError error, FailureLocation location) {
@@ -51,26 +28,28 @@ void FatalError(Console& console, RunTimeError error, FailureLocation location) 
   report += " at address ";
   report += FormatLocation(location);
   // Plain output at the cursor in the colours already set; row 25 may be used.
-  ReportNewLine(console.state);
-  WriteReportText(console.state, report);
-  ReportNewLine(console.state);
-  EndProcedure(console, kExitFatal);
+  NewLine(console, kReportRows);
+  WriteCharacters(console, report, kReportRows);
+  NewLine(console, kReportRows);
+  EndProcedure(console, kExitFatal, kReportRows);
 }
 
 void EndOnBreak(Console& console) {
   DiscardTypedAhead(console);
-  WriteReportText(console.state, kBreakMessage);
-  EndProcedure(console, kExitBreak);
+  // Ordinary output, right after the typed text: it wraps by scrolling rows 1 to 24 and leaves
+  // row 25 (the key label line, while it is shown) alone.
+  WriteCharacters(console, kBreakMessage);
+  EndProcedure(console, kExitBreak, kOutputRows);
 }
 
-void EndProcedure(Console& console, int status) {
+void EndProcedure(Console& console, int status, int last_row) {
   if (IsInteractive(console)) {
-    ReportNewLine(console.state);
-    WriteReportText(console.state, kReturnPrompt);
+    NewLine(console, last_row);
+    WriteCharacters(console, kReturnPrompt, last_row);
     Pause(console, kPauseBeforeWait);
     DiscardTypedAhead(console);
     AwaitAnyKey(console);  // not shown
-    ReportNewLine(console.state);
+    NewLine(console, last_row);
   }
   EndProgram(console, status);
 }

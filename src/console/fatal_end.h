@@ -13,6 +13,8 @@ namespace emecalc {
 [[noreturn]] void EndOnBreak(Console& console);
 
 // The pause for a key when both standard input and output are the console, then EndProgram.
-[[noreturn]] void EndProcedure(Console& console, int status);
+// Its line ends and prompt scroll rows 1 to last_row: the whole screen after the fatal report,
+// the scrolling area after "*Break*".
+[[noreturn]] void EndProcedure(Console& console, int status, int last_row);
 
 }  // namespace emecalc

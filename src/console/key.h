@@ -14,9 +14,36 @@ struct Key {
 // Ctrl-Break arrives as code 0 with scan code 0.
 inline constexpr Key kCtrlBreak{0, 0};
 
+// A key of this character code never reaches the program: it is dropped wherever it arrives.
+inline constexpr std::uint8_t kDroppedCode = 253;
+
 // Builders for tests and for the terminal's key decoding.
 constexpr Key CharacterKey(std::uint8_t code) { return Key{code, 0}; }
 constexpr Key ExtendedKey(std::uint8_t scan) { return Key{0, scan}; }
+
+// Character codes of the control keys that the console and its key sources give a meaning to.
+namespace code {
+inline constexpr std::uint8_t kCtrlB = 2;  // word left
+inline constexpr std::uint8_t kCtrlC = 3;  // break
+inline constexpr std::uint8_t kCtrlE = 5;  // erase to the end
+inline constexpr std::uint8_t kCtrlF = 6;  // word right
+inline constexpr std::uint8_t kCtrlG = 7;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::uint8_t kCtrlJ = 10;
+inline constexpr std::uint8_t kCtrlK = 11;  // home
+inline constexpr std::uint8_t kCtrlL = 12;
+inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kCtrlN = 14;  // end
+inline constexpr std::uint8_t kCtrlR = 18;  // insert mode
+inline constexpr std::uint8_t kCtrlT = 20;  // key label line
+inline constexpr std::uint8_t kCtrlU = 21;  // erase the line
+inline constexpr std::uint8_t kEscape = 27;
+inline constexpr std::uint8_t kCtrlBackslash = 28;  // right
+inline constexpr std::uint8_t kCtrlBracket = 29;    // left
+inline constexpr std::uint8_t kCtrlCaret = 30;
+inline constexpr std::uint8_t kCtrlUnderscore = 31;
+}  // namespace code
 
 // Scan codes of the extended keys the console gives a meaning to.
 namespace scan {

@@ -7,10 +7,6 @@
 namespace emecalc {
 namespace {
 
-// A key of this code never reaches the program.
-constexpr std::uint8_t kDroppedCode = 253;
-constexpr std::uint8_t kCarriageReturn = 13;
-
 bool InRange(std::uint8_t scan, std::uint8_t first, std::uint8_t last) {
   return scan >= first && scan <= last;
 }
@@ -29,7 +25,6 @@ std::string TakeRedirectedByte(Console& console) {
     const std::optional<Key> key = console.keys.NextKey();
     if (!key) EndProgram(console, 0);
     if (*key == kCtrlBreak) continue;
-    console.state.last_key_was_carriage_return = key->code == kCarriageReturn;
     return std::string(1, static_cast<char>(key->code));
   }
 }

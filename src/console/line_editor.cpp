@@ -14,30 +14,6 @@ namespace {
 constexpr FailureLocation kLineEntryLocation{0x0F3C, 0x2D4E};
 
 constexpr std::size_t kTabStop = 8;
-constexpr std::uint8_t kDroppedCode = 253;
-
-namespace code {
-constexpr std::uint8_t kCtrlB = 2;  // word left
-constexpr std::uint8_t kCtrlC = 3;  // break
-constexpr std::uint8_t kCtrlE = 5;  // erase to the end
-constexpr std::uint8_t kCtrlF = 6;  // word right
-constexpr std::uint8_t kCtrlG = 7;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kCtrlJ = 10;
-constexpr std::uint8_t kCtrlK = 11;  // home
-constexpr std::uint8_t kCtrlL = 12;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kCtrlN = 14;  // end
-constexpr std::uint8_t kCtrlR = 18;  // insert mode
-constexpr std::uint8_t kCtrlT = 20;  // key label line
-constexpr std::uint8_t kCtrlU = 21;  // erase the line
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kCtrlBackslash = 28;  // right
-constexpr std::uint8_t kCtrlBracket = 29;    // left
-constexpr std::uint8_t kCtrlCaret = 30;
-constexpr std::uint8_t kCtrlUnderscore = 31;
-}  // namespace code
 
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -106,6 +82,17 @@ bool Fits(const LineEditor& editor, std::size_t count) {
   return editor.line.size() + growth <= kMaxLineLength;
 }
 
+// One character at the edit position, inserted or over the one there; the caller has made sure
+// that it fits and redraws.
+void PutInLine(LineEditor& editor, char c) {
+  if (editor.insert_mode || editor.position == editor.line.size()) {
+    editor.line.insert(editor.position, 1, c);
+  } else {
+    editor.line[editor.position] = c;
+  }
+  ++editor.position;
+}
+
 void Backspace(Console& console, LineEditor& editor) {
   if (editor.line.empty()) return;
   // At position 0 the first character goes.
@@ -157,10 +144,20 @@ void EraseLine(Console& console, LineEditor& editor) {
   Redraw(console, editor, 0);
 }
 
-// Spaces up to the next line position that is a multiple of 8, counted in the line.
+// Spaces up to the next line position that is a multiple of 8, counted in the line. They are
+// typed one by one, each under the length limit: near it the spaces that fit go in, the first
+// that does not is refused with a beep, and the Tab's other spaces are not typed.
 void Tab(Console& console, LineEditor& editor) {
   const std::size_t spaces = kTabStop - editor.position % kTabStop;
-  TypeCharacters(console, editor, std::string(spaces, ' '));
+  const std::size_t from = editor.position;
+  for (std::size_t typed = 0; typed < spaces; ++typed) {
+    if (!Fits(editor, 1)) {
+      console.display.Bell();
+      break;
+    }
+    PutInLine(editor, ' ');
+  }
+  Redraw(console, editor, from);
 }
 
 void FlipKeyLabelLine(Console& console) {
@@ -301,14 +298,10 @@ std::optional<Key> WaitForKey(Console& console, const LineEditor& editor) {
   return key;
 }
 
-// Redirected input: a carriage return is Enter, and so is a line feed on its own (a Unix line
-// end); the line feed of a carriage return and line feed pair does nothing, as Ctrl-J.
-// A Ctrl-Break (the interrupt key at the terminal) is no byte and leaves the pairing alone.
-Key RedirectedKey(ConsoleState& state, Key key) {
-  if (key == kCtrlBreak) return key;
-  const bool after_carriage_return = state.last_key_was_carriage_return;
-  state.last_key_was_carriage_return = key.code == code::kEnter;
-  if (key.code == code::kCtrlJ && !after_carriage_return) return CharacterKey(code::kEnter);
+// Redirected input: a carriage return is Enter, and so is a line feed (a Unix line end). The
+// line feed of a DOS line end never gets here: the input drops it where it reads the bytes.
+Key RedirectedKey(Key key) {
+  if (key.code == code::kCtrlJ) return CharacterKey(code::kEnter);
   return key;
 }
 
@@ -371,14 +364,7 @@ void TypeCharacters(Console& console, LineEditor& editor, std::string_view chara
     return;
   }
   const std::size_t from = editor.position;
-  for (char c : characters) {
-    if (editor.insert_mode || editor.position == editor.line.size()) {
-      editor.line.insert(editor.position, 1, c);
-    } else {
-      editor.line[editor.position] = c;
-    }
-    ++editor.position;
-  }
+  for (char c : characters) PutInLine(editor, c);
   Redraw(console, editor, from);
 }
 
@@ -402,7 +388,7 @@ std::string EditLine(Console& console) {
     }
     Key key = *next;
     if (redirected) {
-      key = RedirectedKey(console.state, key);  // every byte a key of its own
+      key = RedirectedKey(key);  // every byte a key of its own
     } else if (IsTypingKey(key) && console.keys.KeyWaiting()) {
       holding = TypeTypedAhead(console, editor, key, held);
       continue;

@@ -21,17 +21,17 @@ void BlankRow(ConsoleState& state, int row) {
 
 // One character into the cell at the cursor; a cursor past the right edge advances the line
 // first.
-void PutCharacter(Console& console, std::uint8_t character) {
+void PutCharacter(Console& console, std::uint8_t character, int last_row) {
   ConsoleState& state = console.state;
-  if (state.cursor_column > kColumns) NewLine(console);
+  if (state.cursor_column > kColumns) NewLine(console, last_row);
   CellAt(state, state.cursor_row, state.cursor_column) = Cell{character, state.attribute};
   ++state.cursor_column;
 }
 
 // Spaces up to the next of the columns 9, 17, 25, ..., at least one.
-void Tab(Console& console) {
+void Tab(Console& console, int last_row) {
   do {
-    PutCharacter(console, ' ');
+    PutCharacter(console, ' ', last_row);
   } while ((console.state.cursor_column - 1) % kTabWidth != 0);
 }
 
@@ -129,7 +129,7 @@ void WriteNumberLine(Console& console, float value) {
   NewLine(console);
 }
 
-void WriteCharacters(Console& console, std::string_view text) {
+void WriteCharacters(Console& console, std::string_view text, int last_row) {
   ConsoleState& state = console.state;
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -138,11 +138,11 @@ void WriteCharacters(Console& console, std::string_view text) {
         console.display.Bell();
         break;
       case 9:
-        Tab(console);
+        Tab(console, last_row);
         break;
       case 10:
       case 13:
-        NewLine(console);
+        NewLine(console, last_row);
         break;
       case 11:
         state.cursor_row = 1;
@@ -164,27 +164,28 @@ void WriteCharacters(Console& console, std::string_view text) {
         CursorDown(state);
         break;
       default:
-        PutCharacter(console, code);
+        PutCharacter(console, code, last_row);
         break;
     }
   }
 }
 
-void NewLine(Console& console) {
+void NewLine(Console& console, int last_row) {
   ConsoleState& state = console.state;
-  if (state.cursor_row >= kScrollRows) {
-    ScrollUp(console);
-    state.cursor_row = kScrollRows;
+  if (state.cursor_row >= last_row) {
+    ScrollUp(console, last_row);
+    state.cursor_row = last_row;
   } else {
     ++state.cursor_row;
   }
   state.cursor_column = 1;
 }
 
-void ScrollUp(Console& console) {
+void ScrollUp(Console& console, int last_row) {
   Screen& screen = console.state.screen;
-  for (std::size_t row = 0; row + 1 < kScrollRows; ++row) screen[row] = screen[row + 1];
-  BlankRow(console.state, kScrollRows);
+  const auto rows = static_cast<std::size_t>(last_row);
+  for (std::size_t row = 0; row + 1 < rows; ++row) screen[row] = screen[row + 1];
+  BlankRow(console.state, last_row);
 }
 
 void DrawKeyLabelLine(Console& console) {

@@ -30,15 +30,23 @@ void WriteLine(Console& console, std::string_view text);
 // Writes FormatNumber's text and one space (measured together), then a new line.
 void WriteNumberLine(Console& console, float value);
 
+// The last row that output scrolls: ordinary output scrolls rows 1 to 24 and never reaches
+// row 25 by wrapping or by a line end; the fatal report may use row 25 as well, and a line end
+// made there scrolls all 25 rows.
+inline constexpr int kOutputRows = kScrollRows;
+inline constexpr int kReportRows = kRows;
+
 // The character output shared by all writers and the line editor's echo: no line-fit test,
 // control characters act as the screen's own (bell, tab, line ends, cursor moves).
-void WriteCharacters(Console& console, std::string_view text);
+void WriteCharacters(Console& console, std::string_view text, int last_row = kOutputRows);
 
-// The cursor to column 1 of the next row, scrolling rows 1 to 24 on row 24 or 25.
-void NewLine(Console& console);
+// The cursor to column 1 of the next row; on the last row (or below it) rows 1 to the last row
+// scroll up instead and the cursor goes to column 1 of the last row.
+void NewLine(Console& console, int last_row = kOutputRows);
 
-// Scrolls rows 1 to 24 up by one; row 24 becomes blank in the current attribute. Row 25 stays.
-void ScrollUp(Console& console);
+// Scrolls rows 1 to the last row up by one; the last row becomes blank in the current
+// attribute. The rows below it stay.
+void ScrollUp(Console& console, int last_row = kOutputRows);
 
 // Redraws row 25: the key label line while it is shown, else blanks, in the current attribute.
 void DrawKeyLabelLine(Console& console);

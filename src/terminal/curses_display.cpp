@@ -68,7 +68,7 @@ void CursesDisplay::Present(const ConsoleState& state) {
     leaveok(stdscr, TRUE);
   }
   wnoutrefresh(stdscr);
-  doupdate();
+  screen_->Update();
   if (state.cursor_visible) ShowCursor(state.cursor_shape);
 }
 
@@ -84,7 +84,7 @@ void CursesDisplay::End(const ConsoleState& state) {
   DrawChangedCells(state.screen);
   leaveok(stdscr, TRUE);
   wnoutrefresh(stdscr);
-  doupdate();
+  screen_->Update();
   const int row = std::min(std::clamp(state.cursor_row, 1, kRows), LINES) - 1;
   const int column = std::min(std::clamp(state.cursor_column, 1, kColumns), COLS) - 1;
   screen_->HandBack(row, column);
@@ -94,6 +94,7 @@ void CursesDisplay::Resize() {
   winsize size{};
   if (ioctl(screen_->out_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
+  screen_->PrepareRescue();  // a crash puts the cursor on the new last row
   too_small_ = TooSmall();
   werase(stdscr);
   clearok(curscr, TRUE);
@@ -115,7 +116,7 @@ void CursesDisplay::ShowNotice() {
   mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
   leaveok(stdscr, TRUE);
   wnoutrefresh(stdscr);
-  doupdate();
+  screen_->Update();
   notice_shown_ = true;
 }
 

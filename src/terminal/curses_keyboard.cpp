@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "terminal/terminal_keys.h"
+#include "terminal/escape_decoder.h"
 #include "terminal/terminal_signals.h"
 
 namespace emecalc {
@@ -56,60 +56,11 @@ void CursesKeyboard::TakeSignals() {
 }
 
 bool CursesKeyboard::ReadWaitingKeys() {
-  bool read_any = false;
-  while (auto reading = screen_->Read()) {
-    read_any = true;
-    Decode(*reading);
-  }
+  DecodedKeys decoded;
+  const bool read_any = DecodeWaitingReadings(*screen_, screen_->key_codes(), decoded);
+  queue_.insert(queue_.end(), decoded.keys.begin(), decoded.keys.end());
+  for (int i = 0; i < decoded.unshown_characters; ++i) screen_->Bell();  // not on the screen
   return read_any;
-}
-
-void CursesKeyboard::Decode(const Reading& reading) {
-  if (reading.is_key) {
-    if (auto key = screen_->KeyFor(reading.value)) queue_.push_back(*key);
-    return;
-  }
-  if (reading.value == 27) {
-    DecodeAfterEscape();
-    return;
-  }
-  if (auto key = KeyForTypedCharacter(reading.value)) {
-    queue_.push_back(*key);
-  } else {
-    screen_->Bell();  // a character the screen cannot hold
-  }
-}
-
-void CursesKeyboard::DecodeAfterEscape() {
-  auto next = screen_->Read();
-  while (next && !next->is_key && next->value == 27) {  // Esc, then Esc again
-    queue_.push_back(CharacterKey(27));
-    next = screen_->Read();
-  }
-  if (!next) {
-    queue_.push_back(CharacterKey(27));
-    return;
-  }
-  if (next->is_key) {
-    if (auto key = screen_->KeyFor(next->value))
-      if (auto with_alt = WithAlt(*key)) queue_.push_back(*with_alt);
-    return;
-  }
-  if (next->value == '[') {
-    SkipControlSequence();
-    return;
-  }
-  if (next->value == 'O') {
-    if (auto final_byte = screen_->Read(); final_byte && !final_byte->is_key) return;
-  }
-  if (auto key = AltKeyFor(next->value)) queue_.push_back(*key);
-}
-
-void CursesKeyboard::SkipControlSequence() {
-  while (auto reading = screen_->Read()) {
-    if (reading->is_key) return;
-    if (reading->value < 0x20 || reading->value > 0x3F) return;
-  }
 }
 
 }  // namespace emecalc

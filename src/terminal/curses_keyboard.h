@@ -31,17 +31,6 @@ class CursesKeyboard : public KeySource {
   // Decodes whatever the terminal has sent; false when there was nothing at all.
   bool ReadWaitingKeys();
 
-  void Decode(const Reading& reading);
-
-  // An Esc with nothing behind it is the Esc key; an Esc right before another key is Alt
-  // with that key, as terminals send it. A control sequence the terminal description does
-  // not know is dropped whole, not typed as text.
-  void DecodeAfterEscape();
-
-  // The rest of a control sequence after Esc [: parameter and intermediate bytes, then one
-  // final byte.
-  void SkipControlSequence();
-
   std::shared_ptr<CursesScreen> screen_;
   std::function<void()> on_resize_;
   static constexpr int kFailedReadsBeforeEnd = 100;

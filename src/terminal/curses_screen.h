@@ -1,12 +1,13 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstdio>
-#include <cwchar>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
-#include "console/key.h"
+#include "terminal/escape_decoder.h"
 
 // ncurses last: it defines many short macro names.
 #include <curses.h>
@@ -20,19 +21,13 @@ enum class ColourMode {
   None,     // monochrome: blinking cells in reverse video
 };
 
-// One decoded reading of ncurses: a character, or a key code of its keypad decoding.
-struct Reading {
-  bool is_key;
-  wint_t value;
-};
-
 // The program's one ncurses screen: the terminal's modes, its description, its input.
-class CursesScreen {
+class CursesScreen : public ReadingSource {
  public:
-  // Takes the terminal over: draws on out when draws is set, decodes the keys of standard
-  // input when keys_from_terminal is set. Opened() tells whether it worked.
-  CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal);
-  ~CursesScreen();
+  // Takes the terminal over: draws on out when draws is set, decodes the keys read from in
+  // when keys_from_terminal is set. Opened() tells whether it worked.
+  CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal, FILE* in = stdin);
+  ~CursesScreen() override;
 
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;
@@ -58,19 +53,29 @@ class CursesScreen {
 
   void Bell();
 
+  // Sends what ncurses has drawn to the terminal (doupdate). A write that fails ends the
+  // program, after handing the terminal back.
+  void Update();
+
   // One reading from the keyboard without waiting; a started key sequence may wait the
   // escape delay for its rest. Nothing when no key is there.
-  std::optional<Reading> Read();
+  std::optional<Reading> Read() override;
 
-  // The PC key of an ncurses key code; nothing for keys without one.
-  std::optional<Key> KeyFor(wint_t code) const;
+  // The PC keys of the ncurses key codes of the terminal's key sequences.
+  const KeyCodes& key_codes() const { return keys_; }
+
+  // Prepares what a crash restores on the terminal, for its present size.
+  void PrepareRescue();
 
   // Hands the terminal back: its modes, the keypad, a visible cursor in its own style at the
   // given place (0-based), default colours. What was drawn stays.
   void HandBack(int row, int column);
 
  private:
-  std::string TakeQueuedOutput();
+  // Writes bytes to the terminal; a failure ends the program after handing the terminal back.
+  void Send(std::string_view bytes);
+  void FailedToWrite(int error);  // ends the program, unless it is ending on a hang-up
+  std::optional<std::string> TakeQueuedOutput();
   void LearnKeys();
   void SetUpColours();
 
@@ -81,11 +86,13 @@ class CursesScreen {
   SCREEN* screen_ = nullptr;
   WINDOW* input_ = nullptr;
   ColourMode colour_mode_ = ColourMode::None;
-  std::unordered_map<int, Key> keys_;
+  KeyCodes keys_;
+  std::optional<termios> found_modes_;  // the terminal's modes before the program took it
   std::string cursor_style_;
   std::string cursor_style_reset_;
   std::string cursor_address_;
   bool cursor_style_changed_ = false;
+  bool handing_back_ = false;
   int blank_pair_ = -1;
 };
 

@@ -5,7 +5,7 @@
 namespace emecalc {
 
 // Writes all the bytes to the descriptor, going on after interruptions and partial writes.
-// A reader that has gone away is not an error of the program: the rest is dropped.
-void WriteAll(int fd, std::string_view bytes);
+// False when a write failed; errno then tells why (EPIPE: the reader has gone away).
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace emecalc

@@ -8,7 +8,6 @@
 #include "terminal/terminal_signals.h"
 
 namespace emecalc {
-
 RedirectedInput::RedirectedInput(int fd, std::function<void()> on_resize)
     : fd_(fd), on_resize_(std::move(on_resize)) {}
 
@@ -42,7 +41,9 @@ void RedirectedInput::ReadOneByte() {
   std::uint8_t byte = 0;
   ssize_t got = read(fd_, &byte, 1);
   if (got == 1) {
-    next_byte_ = byte;
+    const bool line_feed_of_a_pair = byte == code::kCtrlJ && after_carriage_return_;
+    after_carriage_return_ = byte == code::kEnter;
+    if (!line_feed_of_a_pair) next_byte_ = byte;
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     ended_ = true;
   }

@@ -1,9 +1,12 @@
 #include "terminal/transcript_display.h"
 
+#include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "console/screen_transcript.h"
 #include "terminal/raw_write.h"
+#include "terminal/write_failure.h"
 
 namespace emecalc {
 
@@ -19,11 +22,21 @@ void TranscriptDisplay::BeforeClear(const ConsoleState& state) { Write(state.scr
 
 void TranscriptDisplay::End(const ConsoleState& state) {
   if (ended_) return;
-  ended_ = true;
   Write(state.screen);
+  HandBack();
+}
+
+void TranscriptDisplay::HandBack() {
+  if (ended_) return;
+  ended_ = true;
   if (after_end_) after_end_();
 }
 
-void TranscriptDisplay::Write(const Screen& screen) { WriteAll(fd_, ScreenTranscript(screen)); }
+void TranscriptDisplay::Write(const Screen& screen) {
+  if (WriteAll(fd_, ScreenTranscript(screen))) return;
+  const int error = errno;
+  HandBack();
+  EndOnWriteFailure(FailedOutput::Transcript, error);
+}
 
 }  // namespace emecalc

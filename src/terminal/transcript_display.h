@@ -8,6 +8,8 @@ namespace emecalc {
 
 // The display when standard output is not the terminal: plain UTF-8 text, no escape
 // sequences. The screen is written each time it is about to be cleared and once at the end.
+// A write that fails ends the program at once (EndOnWriteFailure), after handing back the
+// terminal the keys come from.
 class TranscriptDisplay : public Display {
  public:
   // bell sounds the bell of the terminal the keys come from, if any; after_end runs once the
@@ -22,6 +24,7 @@ class TranscriptDisplay : public Display {
 
  private:
   void Write(const Screen& screen);
+  void HandBack();
 
   int fd_;
   std::function<void()> bell_;

@@ -8,7 +8,7 @@
 namespace emecalc {
 
 // The node entry's keys: every byte of standard input is one key with that code, read one at
-// a time as the program asks for it.
+// a time as the program asks for it, but for the line feed of a carriage return and line feed.
 class InputBytes : public KeySource {
  public:
   explicit InputBytes(int fd) : fd_(fd) {}
@@ -23,6 +23,7 @@ class InputBytes : public KeySource {
  private:
   int fd_;
   bool ended_ = false;
+  bool after_carriage_return_ = false;  // the last byte read was a carriage return
 };
 
 }  // namespace emecalc

@@ -101,7 +101,6 @@ TEST(PollKey, RedirectedInputWaitsForEveryByte) {
   EXPECT_EQ(PollKey(t.console), "a");
   EXPECT_EQ(PollKey(t.console), "\n");
   EXPECT_EQ(PollKey(t.console), "\r");
-  EXPECT_TRUE(t.console.state.last_key_was_carriage_return);
   try {
     PollKey(t.console);
     ADD_FAILURE() << "PollKey returned at the end of the input";
@@ -148,7 +147,6 @@ TEST(AwaitKey, RedirectedLineFeedIsAKey) {
   TestConsole t(false);
   t.keys.Later("\n");
   EXPECT_EQ(AwaitKey(t.console), "\n");
-  EXPECT_FALSE(t.console.state.last_key_was_carriage_return);
 }
 
 }  // namespace

@@ -256,14 +256,43 @@ TEST(EditKey, KeyTable) {
        false,
        0},
       {"Right at the end of a full line", Keys({T(k255), {kRight}}), k255, 255, {6, 16}, false, 1},
-      {"Tab that would pass 255", Keys({T(k250), {kTab}}), k250, 250, {6, 11}, false, 1},
-      {"Tab up to 255 is not possible at 248",
-       Keys({T(std::string(248, 'a')), {kTab}}),
-       std::string(248, 'a'),
-       248,
-       {6, 9},
+      // A Tab types its spaces one by one under the limit: those that fit go in, the first that
+      // does not is refused with a beep, and the rest of that Tab's spaces are not typed.
+      {"Tab at 250 types five spaces and beeps",
+       Keys({T(k250), {kTab}}),
+       k250 + std::string(5, ' '),
+       255,
+       {6, 16},
        false,
        1},
+      {"Tab at 248 types seven spaces and beeps",
+       Keys({T(std::string(248, 'a')), {kTab}}),
+       std::string(248, 'a') + std::string(7, ' '),
+       255,
+       {6, 16},
+       false,
+       1},
+      {"a key after a Tab that filled the line is refused",
+       Keys({T(k250), {kTab}, T("x")}),
+       k250 + std::string(5, ' '),
+       255,
+       {6, 16},
+       false,
+       2},
+      {"Tab inserting into a line of 250",
+       Keys({T(k250), {kHome, kIns, kTab}}),
+       std::string(5, ' ') + k250,
+       5,
+       {3, 6},
+       true,
+       1},
+      {"Tab overwriting in a full line",
+       Keys({T(k255), {kHome, kTab}}),
+       std::string(8, ' ') + k255.substr(8),
+       8,
+       {3, 9},
+       false,
+       0},
       {"Tab to 248",
        Keys({T(std::string(247, 'a')), {kTab}}),
        std::string(248 - 1, 'a') + " ",
@@ -574,9 +603,11 @@ TEST(EditLine, TheEndOfTheInputDuringEntry) {
 
 // --- Redirected input ----------------------------------------------------------------------
 
-TEST(RedirectedEditLine, UnixAndDosLineEnds) {
-  for (const char* input : {"ab\ncd\n\n", "ab\r\ncd\r\n\r\n"}) {
-    SCOPED_TRACE(input[2] == '\r' ? "DOS line ends" : "Unix line ends");
+// The input drops the line feed of a DOS line end where it reads the bytes, so the line editor
+// sees one key per line end: a line feed (Unix) or a carriage return (DOS, old Mac).
+TEST(RedirectedEditLine, LineFeedAndCarriageReturnEachEndALine) {
+  for (const char* input : {"ab\ncd\n\n", "ab\rcd\r\r"}) {
+    SCOPED_TRACE(input[2] == '\r' ? "carriage returns" : "line feeds");
     TestConsole t(false);
     t.keys.Later(input);
     EXPECT_EQ(EditLine(t.console), "ab");
@@ -586,19 +617,13 @@ TEST(RedirectedEditLine, UnixAndDosLineEnds) {
   }
 }
 
-TEST(RedirectedEditLine, ACarriageReturnTakenByAKeyWaitStillPairsWithItsLineFeed) {
+TEST(RedirectedEditLine, ALineFeedThatReachesTheEditorIsEnterWhateverCameBefore) {
+  // Pairing a line feed with the carriage return before it is the input's business alone.
   TestConsole t(false);
-  t.keys.Later("\r\nab\n");
-  EXPECT_EQ(AwaitKey(t.console), "\r");
+  t.keys.Later("ab\r\ncd\n");
   EXPECT_EQ(EditLine(t.console), "ab");
-}
-
-TEST(RedirectedEditLine, AKeyWaitTakesTheLineFeedAfterAnEntry) {
-  TestConsole t(false);
-  t.keys.Later("ab\r\nx");
-  EXPECT_EQ(EditLine(t.console), "ab");
-  EXPECT_EQ(AwaitKey(t.console), "\n");
-  EXPECT_EQ(AwaitKey(t.console), "x");
+  EXPECT_EQ(EditLine(t.console), "");
+  EXPECT_EQ(EditLine(t.console), "cd");
 }
 
 TEST(RedirectedEditLine, EveryByteIsItsOwnKey) {

@@ -108,7 +108,7 @@ TEST(ReadNumber, RetriesAsOftenAsNeeded) {
 
 TEST(ReadNumber, RedirectedLines) {
   TestConsole t(false);
-  t.keys.Later("12\r\n34\n");
+  t.keys.Later("12\r34\n");
   EXPECT_EQ(ReadNumber(t.console, ""), 12.0f);
   EXPECT_EQ(ReadNumber(t.console, ""), 34.0f);
   EXPECT_EQ(TrimmedRow(t.console.state, 1), "? 12");

@@ -71,14 +71,15 @@ std::vector<std::string> LauncherArguments() {
 
 // In the child: default signal handling (SIGHUP ignored if asked), nothing blocked, then the
 // program.
-[[noreturn]] void ExecProgram(std::vector<std::string> environment, bool hangup_ignored = false) {
+[[noreturn]] void ExecProgram(std::vector<std::string> environment, bool hangup_ignored = false,
+                              std::string program = ProgramPath()) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGQUIT}) signal(s, SIG_DFL);
   if (hangup_ignored) signal(SIGHUP, SIG_IGN);
   std::vector<std::string> arguments = LauncherArguments();
-  arguments.push_back(ProgramPath());
+  arguments.push_back(std::move(program));
   auto argv = PointersTo(arguments);
   auto envp = PointersTo(environment);
   execve(argv[0], argv.data(), envp.data());
@@ -124,6 +125,8 @@ void AppendUtf8(std::string& text, std::uint32_t code_point) {
 
 std::string ProgramPath() { return EMECALC_PROGRAM; }
 
+std::string CrashSeamProgramPath() { return EMECALC_CRASH_SEAM_PROGRAM; }
+
 PtyProgram::PtyProgram(const PtyOptions& options) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -132,6 +135,7 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
   if (openpty(&master_fd_, &slave_fd_, nullptr, modes, &size) != 0)
     throw std::runtime_error("openpty failed");
   tcgetattr(slave_fd_, &modes_at_start_);
+  if (options.record_stty) stty_at_start_ = SttyAll();
 
   vterm_ = vterm_new(options.rows, options.columns);
   vterm_set_utf8(vterm_, 1);
@@ -159,8 +163,16 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
     if (options.stdin_fd >= 0) dup2(options.stdin_fd, 0);
     if (options.stdout_fd >= 0) dup2(options.stdout_fd, 1);
     if (options.stderr_fd >= 0) dup2(options.stderr_fd, 2);
+    if (options.stdout_read_only) {
+      const char* name = ttyname(slave_fd_);
+      const int read_only = name != nullptr ? open(name, O_RDONLY) : -1;
+      if (read_only < 0) _exit(126);
+      dup2(read_only, 1);
+      close(read_only);
+    }
     for (int fd = 3; fd < 256; ++fd) close(fd);
-    ExecProgram(environment, options.hangup_ignored);
+    if (options.stdin_closed) close(0);
+    ExecProgram(environment, options.hangup_ignored, options.program);
   }
   fcntl(master_fd_, F_SETFL, fcntl(master_fd_, F_GETFL) | O_NONBLOCK);
 }
@@ -387,6 +399,31 @@ CursorState PtyProgram::Cursor() const {
                      cursor_blinking_};
 }
 
+std::string PtyProgram::SttyAll() const {
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    dup2(slave_fd_, 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    execl("/bin/stty", "stty", "-a", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[1024];
+  ssize_t got = 0;
+  while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(got));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return text;
+}
+
 termios PtyProgram::modes_now() const {
   termios modes{};
   tcgetattr(slave_fd_, &modes);
@@ -432,38 +469,70 @@ int TemporaryFileWith(std::string_view bytes) {
 
 RedirectedRun RunRedirected(std::string_view input, const std::optional<std::string>& term,
                             std::chrono::milliseconds patience) {
-  const int input_fd = TemporaryFileWith(input);
-  int out_pipe[2];
+  RedirectedSetup setup;
+  setup.input = std::string(input);
+  setup.term = term;
+  setup.patience = patience;
+  return RunRedirected(setup);
+}
+
+RedirectedRun RunRedirected(const RedirectedSetup& setup) {
+  const int input_fd = setup.input ? TemporaryFileWith(*setup.input) : -1;
+  int out_pipe[2] = {-1, -1};
   int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> environment = Environment(term, {});
+  const bool output_piped = setup.output == OutputTo::Pipe || setup.output == OutputTo::EarlyLeaver;
+  if ((output_piped && pipe(out_pipe) != 0) || pipe(err_pipe) != 0)
+    throw std::runtime_error("pipe failed");
+  // A reader that takes nothing has gone before the program starts.
+  const bool reader_gone = setup.output == OutputTo::EarlyLeaver && setup.reader_takes == 0;
+  if (reader_gone) {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
+  std::vector<std::string> environment = Environment(setup.term, {});
+  const auto started = Clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     setsid();  // no controlling terminal: nothing can reach the test's own terminal
-    dup2(input_fd, 0);
-    dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    if (setup.output == OutputTo::DevFull) {
+      const int full = open("/dev/full", O_WRONLY);
+      dup2(full, 1);
+    } else if (output_piped) {
+      dup2(out_pipe[1], 1);
+    }
+    if (input_fd >= 0) dup2(input_fd, 0);
     for (int fd = 3; fd < 256; ++fd) close(fd);
+    if (!setup.input) close(0);
+    if (setup.output == OutputTo::Closed) close(1);
+    if (setup.stderr_closed) close(2);
     ExecProgram(environment);
   }
-  close(input_fd);
-  close(out_pipe[1]);
+  if (output_piped) close(out_pipe[1]);
   close(err_pipe[1]);
 
   RedirectedRun run;
-  const auto deadline = Clock::now() + patience;
+  const auto deadline = Clock::now() + setup.patience;
+  if (setup.stderr_closed) {
+    close(err_pipe[0]);
+    err_pipe[0] = -1;
+  }
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_pipes = 2;
+  int open_pipes = (output_piped && !reader_gone ? 1 : 0) + (setup.stderr_closed ? 0 : 1);
   while (open_pipes > 0 && Clock::now() < deadline) {
     if (poll(fds, 2, 50) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
-      ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(got));
-      } else {
+      const std::size_t room = i == 0 && setup.output == OutputTo::EarlyLeaver
+                                   ? setup.reader_takes - run.out.size()
+                                   : sizeof buffer;
+      ssize_t got = read(fds[i].fd, buffer, std::min(room, sizeof buffer));
+      if (got > 0) (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(got));
+      const bool reader_leaves =
+          i == 0 && setup.output == OutputTo::EarlyLeaver && run.out.size() >= setup.reader_takes;
+      if (got <= 0 || reader_leaves) {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open_pipes;
@@ -476,14 +545,19 @@ RedirectedRun RunRedirected(std::string_view input, const std::optional<std::str
       run.status = StatusOf(status);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  run.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
   if (!run.status) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
   for (const pollfd& fd : fds)
     if (fd.fd >= 0) close(fd.fd);
+  if (input_fd >= 0) {
+    run.input_read = static_cast<long>(lseek(input_fd, 0, SEEK_CUR));
+    close(input_fd);
+  }
   return run;
 }
 

@@ -27,6 +27,9 @@ void AppendUtf8(std::string& text, std::uint32_t code_point);
 // The path of the program under test.
 std::string ProgramPath();
 
+// The path of the program's test build with the crash seam (EMECALC_TEST_CRASH=<how>:<key>).
+std::string CrashSeamProgramPath();
+
 // How long a test waits for the program before it gives up. Generous on purpose: it only
 // bounds a hang, it measures nothing.
 inline constexpr std::chrono::milliseconds kPatience{10000};
@@ -52,13 +55,18 @@ struct CursorState {
 };
 
 struct PtyOptions {
+  std::string program = ProgramPath();
   int rows = 25;
   int columns = 80;
   std::optional<std::string> term = "xterm-256color";  // nothing: TERM unset
   std::vector<std::string> extra_environment;          // NAME=value
-  int stdin_fd = -1;   // when set, the program's standard input instead of the terminal
-  int stdout_fd = -1;  // likewise for standard output
-  int stderr_fd = -1;  // likewise for standard error
+  int stdin_fd = -1;          // when set, the program's standard input instead of the terminal
+  int stdout_fd = -1;         // likewise for standard output
+  int stderr_fd = -1;         // likewise for standard error
+  bool stdin_closed = false;  // the program starts with standard input closed
+  bool record_stty = false;   // keeps what `stty -a` printed before the program started
+  // Standard output the terminal, opened for reading only: every write to it fails.
+  bool stdout_read_only = false;
   // Started with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
   // The terminal's modes when the program starts; nothing: the pseudo-terminal's defaults.
@@ -117,6 +125,11 @@ class PtyProgram {
   std::size_t output_bytes() const { return output_bytes_; }
   const std::string& output() const { return output_; }
 
+  // What `stty -a` prints for the terminal, now, and before the program started (when the
+  // options asked for it).
+  std::string SttyAll() const;
+  const std::string& stty_at_start() const { return stty_at_start_; }
+
   // The terminal's modes (termios) as the program found them, and as they are now.
   const termios& modes_at_start() const { return modes_at_start_; }
   termios modes_now() const;
@@ -141,6 +154,7 @@ class PtyProgram {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   termios modes_at_start_{};
+  std::string stty_at_start_;
   bool cursor_visible_ = true;
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool cursor_blinking_ = true;
@@ -157,7 +171,29 @@ struct RedirectedRun {
   std::optional<int> status;  // nothing when the program hung
   std::string out;
   std::string err;
+  std::chrono::milliseconds took{};  // from the start to the end of the program
+  long input_read = -1;              // how far the program read its input file
 };
+
+// Where a redirected run's standard output goes.
+enum class OutputTo {
+  Pipe,         // a pipe the test reads to its end
+  Closed,       // nowhere: the program starts with standard output closed
+  DevFull,      // /dev/full, where every write fails for want of space
+  EarlyLeaver,  // a pipe whose reader closes it after the first bytes
+};
+
+struct RedirectedSetup {
+  std::optional<std::string> input;  // the bytes of the input file; nothing: stdin closed
+  OutputTo output = OutputTo::Pipe;
+  std::size_t reader_takes = 1;  // EarlyLeaver: the bytes the reader takes before it goes
+  bool stderr_closed = false;    // the program starts with standard error closed
+  std::optional<std::string> term;
+  std::chrono::milliseconds patience = kPatience;
+};
+
+// Runs the program without a terminal, as set up; standard error is collected.
+RedirectedRun RunRedirected(const RedirectedSetup& setup);
 
 // Runs the program with standard input read from a file holding the given bytes and standard
 // output and error collected; no terminal. TERM is unset unless given.

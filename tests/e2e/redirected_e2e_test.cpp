@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expected_screens.h"
@@ -72,15 +74,43 @@ TEST(RedirectedEndToEnd, WorkedExampleFromAUnixTextFile) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(RedirectedEndToEnd, WorkedExampleFromADosTextFile) {
-  // The key waits take every byte as a key: the carriage return ends the introduction, and
-  // the line feed after -1's carriage return is the key for the results. A line feed right
-  // after a carriage return does nothing in an entry.
-  const RedirectedRun run =
-      RunRedirected("\r\n500\r\n1\r\n22\r\n252\r\n22\r\n.5\r\n.8\r\n50\r\n-1\r\nn\r\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, WorkedExampleTranscript());
-  EXPECT_EQ(run.err, "");
+// The same answers with the line ends of another system: every line feed of the Unix file
+// becomes a carriage return and line feed (DOS) or a carriage return alone (old Mac).
+std::string WithLineEnds(std::string_view unix_text, std::string_view line_end) {
+  std::string text;
+  for (char c : unix_text) {
+    if (c == '\n') {
+      text += line_end;
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+TEST(RedirectedEndToEnd, UnixDosAndOldMacLineEndsGiveTheSameRun) {
+  // The worked example, y for another run, a second station, then n. In a DOS file the line
+  // feed after a carriage return must be taken by neither an entry nor a pause, or the pause
+  // after the results would take the line feed of -1 and the answer n would go unread.
+  const std::string unix_answers =
+      "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\ny\n"
+      "1000\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
+  const RedirectedRun unix_run = RunRedirected(unix_answers);
+  ASSERT_EQ(unix_run.status, 0);
+  EXPECT_EQ(unix_run.err, "");
+  // Introduction, then twice the entry, results and closing screens.
+  EXPECT_TRUE(unix_run.out.starts_with(
+      TranscriptScreen(IntroductionRows()) + TranscriptScreen(EntryRows(9)) +
+      TranscriptScreen(ResultRows()) + TranscriptScreen(ClosingRows("y"))));
+  EXPECT_TRUE(unix_run.out.ends_with(TranscriptScreen(ClosingRows("n"))));
+  EXPECT_EQ(std::count(unix_run.out.begin(), unix_run.out.end(), '\f'), 7);
+  for (std::string_view line_end : {"\r\n", "\r"}) {
+    SCOPED_TRACE(line_end == "\r" ? "carriage returns only" : "DOS line ends");
+    const RedirectedRun run = RunRedirected(WithLineEnds(unix_answers, line_end));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, unix_run.out);
+  }
 }
 
 TEST(RedirectedEndToEnd, KeyLabelLineIsWrittenWhileShownAndHiddenAtTheEnd) {

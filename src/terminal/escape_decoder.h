@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+#include "console/key.h"
+
+namespace emecalc {
+
+// One reading of the terminal's keyboard as ncurses gives it: a character, or the key code of
+// a key sequence it has recognised from the terminal description, and when it arrived.
+struct Reading {
+  bool is_key = false;  // value is a key code of ncurses, not a character
+  char32_t value = 0;
+  std::chrono::steady_clock::time_point at{};
+};
+
+// Where the decoder's readings come from: the terminal, or a test's script.
+class ReadingSource {
+ public:
+  virtual ~ReadingSource() = default;
+  // The next reading, if one is there now; a key sequence that has begun may wait the escape
+  // delay for its rest. Never waits longer.
+  virtual std::optional<Reading> Read() = 0;
+};
+
+// The PC key of each key code of the terminal's key sequences.
+using KeyCodes = std::unordered_map<int, Key>;
+
+// What the decoder made of the readings it took.
+struct DecodedKeys {
+  std::deque<Key> keys;
+  int unshown_characters = 0;  // characters the screen cannot hold, each answered with a beep
+};
+
+// Takes every reading that is there and turns it into PC keys:
+// - a key code becomes its PC key (codes without one are dropped);
+// - a character becomes its PC key (KeyForTypedCharacter);
+// - an Esc begins a sequence of its own (EscapeFollowedBy); no reading is lost in one: a
+//   reading that cannot continue the sequence ends it and is then decoded by itself.
+// Returns false when there was no reading at all.
+bool DecodeWaitingReadings(ReadingSource& source, const KeyCodes& codes, DecodedKeys& decoded);
+
+// What an Esc and the reading right after it mean, when that reading is a character that does
+// not begin a control sequence (Esc [ or Esc O): Alt with that character as terminals send it,
+// or nothing when the PC keyboard has no Alt form of it (then the Esc key and the character
+// come as two keys).
+std::optional<Key> AltWithCharacter(const Reading& escape, const Reading& next);
+
+}  // namespace emecalc

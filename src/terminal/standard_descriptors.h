@@ -1,0 +1,11 @@
+#pragma once
+
+namespace emecalc {
+
+// Makes sure descriptors 0, 1 and 2 are open before the program opens anything, so that none
+// of its own files or pipes can take one of those numbers. A closed standard input or error is
+// opened on /dev/null: a closed input then reads as an empty one. A closed standard output is
+// an error: a one-line message on standard error and false; the program ends with status 1.
+[[nodiscard]] bool OpenStandardDescriptors();
+
+}  // namespace emecalc
