@@ -84,14 +84,16 @@ cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test c
 # there: the end-to-end tests (the harness's fork and exec of the program hang inside
 # qemu-user; they run below from a harness of this machine) and three death tests of the signal
 # handling, whose signal raised in a forked child hangs qemu-user the same way; every native
-# build above runs them.
+# build above runs them. So are the tests that start ncurses on a pseudo-terminal or capture
+# output through a second thread (EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions,
+# EscTimingThroughNcurses, CaptureOutput), which spin in qemu-user without end.
 for test in numbers/numbers_test runtime/runtime_test console/console_test \
   terminal/terminal_test linkbudget/linkbudget_test dialogue/dialogue_test \
   checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
   checks/solver_property_test; do
   echo "$test under qemu-aarch64"
   LOCPATH="$aarch64/tests/numbers/locale" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
-    --gtest_filter='-RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus:RedirectedInput.ResizeRunsTheRedraw'
+    --gtest_filter='-RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus:RedirectedInput.ResizeRunsTheRedraw:EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions:EscapeDecoder.EscTimingThroughNcurses:CaptureOutput.*'
 done
 "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
 # The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
