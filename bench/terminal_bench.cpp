@@ -3,7 +3,7 @@
 // processor time while the program waits for a key, and peak memory. Each figure is the
 // median of repeated runs; the table goes to standard output, progress to standard error.
 //
-//   terminal_bench [--runs N] [--idle-seconds S] [--dump DIR]
+//   terminal_bench [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only] [--dump DIR]
 //
 // --dump writes the bytes the program sent for each screen of the first run into DIR, for a
 // look at what went over the wire.
@@ -32,6 +32,7 @@ namespace emecalc::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using e2e::PtyOptions;
 using e2e::PtyProgram;
 
 // The program's screen, at the terminal's top left.
@@ -45,6 +46,7 @@ struct Pen {
   int foreground = -1;
   int background = -1;
   bool blink = false;
+  bool bold = false;
   bool operator==(const Pen&) const = default;
 };
 
@@ -69,6 +71,7 @@ int PenChangeBytes(const Pen& from, const Pen& to) {
   if (from.foreground != to.foreground) add(ColourParameterLength(to.foreground, false));
   if (from.background != to.background) add(ColourParameterLength(to.background, true));
   if (from.blink != to.blink) add(to.blink ? 1 : 2);  // 5, 25
+  if (from.bold != to.bold) add(to.bold ? 1 : 2);     // 1, 22
   if (parameters == 0) return 0;
   return 3 + length + (parameters - 1);
 }
@@ -124,15 +127,28 @@ struct ScreenMinimum {
   std::size_t total() const { return text + sequences; }
 };
 
+// What the terminal description allows the minimum to use.
+struct WireTerminal {
+  bool erases_in_pen = true;      // bce: erasing uses the pen's background
+  bool erases_characters = true;  // ech: ESC [ n X blanks n cells without moving
+};
+
 // The fewest bytes that draw the program's screen as the emulator now shows it, from any
-// earlier screen: hide the cursor, set the pen, clear (the terminal erases in the pen's
-// background), then each visible cell with the cheapest pen change and cursor motion before
-// it. A cell is visible when it is not a blank in the cleared background.
-ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_pen) {
+// earlier screen: hide the cursor, set the pen, clear (a terminal with bce erases in the pen's
+// background; the erase's background is that of the terminal's last cell, which on a larger
+// terminal lies beyond the screen), then each visible cell with the cheapest pen change and
+// cursor motion before it. A cell is visible when it is not a blank in the cleared background;
+// a run of visible blanks may be erased with ECH where the terminal has it and bce. Where the
+// screen waits with the cursor shown: show it, and set its shape when that is the underline.
+ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_pen,
+                                 const WireTerminal& wire = {}) {
   constexpr std::string_view kHideCursor = "\x1b[?25l";
   constexpr std::string_view kEraseDisplay = "\x1b[2J";
-  const e2e::ScreenCell corner = program.CellAt(kRows, kColumns);  // the screen's, blank
-  const Pen cleared{corner.foreground, corner.background, false};
+  const int rows = program.rows();
+  const int columns = program.columns();
+  const e2e::ScreenCell corner = program.CellAt(rows, columns);
+  const Pen cleared{wire.erases_in_pen ? corner.foreground : -1,
+                    wire.erases_in_pen ? corner.background : -1, false, false};
   ScreenMinimum minimum;
   minimum.sequences = kHideCursor.size() + kEraseDisplay.size();
   Pen pen = starting_pen;
@@ -140,11 +156,14 @@ ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_
   int row = 0;
   int column = 0;
   bool pen_set = false;
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
+  auto visible = [&](const e2e::ScreenCell& cell) {
+    return !(cell.text == " " && cell.background == cleared.background && !cell.reverse);
+  };
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
       const e2e::ScreenCell cell = program.CellAt(r, c);
-      if (cell.text == " " && cell.background == cleared.background && !cell.reverse) continue;
-      const Pen wanted{cell.foreground, cell.background, cell.blink};
+      if (!visible(cell)) continue;
+      const Pen wanted{cell.foreground, cell.background, cell.blink, cell.bold};
       if (!pen_set) {
         // One SGR before the erase sets both the cleared background and the first text's pen.
         if (wanted.background != cleared.background)
@@ -154,15 +173,40 @@ ScreenMinimum MinimalScreenBytes(const PtyProgram& program, const Pen& starting_
         pen = wanted.background == cleared.background ? wanted : cleared;
         pen_set = true;
       }
+      // A run of blanks in one pen: erased with ECH where that is cheaper than the blanks.
+      int run = 0;
+      if (cell.text == " " && wire.erases_in_pen && wire.erases_characters) {
+        while (c + run <= columns) {
+          const e2e::ScreenCell next = program.CellAt(r, c + run);
+          if (next.text != " " || next.background != cell.background || next.reverse) break;
+          ++run;
+        }
+      }
       const Motion motion = CheapestMotion(row, column, r, c, pen.background == cleared.background);
       minimum.sequences += static_cast<std::size_t>(motion.sequence);
       minimum.text += static_cast<std::size_t>(motion.blanks);
       minimum.sequences += static_cast<std::size_t>(PenChangeBytes(pen, wanted));
       pen = wanted;
+      const int erase_bytes = 3 + (run > 1 ? Digits(run) : 0);
+      if (run > 1 && erase_bytes < run) {
+        minimum.sequences += static_cast<std::size_t>(erase_bytes);
+        row = r;
+        column = c;  // ECH leaves the cursor where it was
+        c += run - 1;
+        continue;
+      }
       minimum.text += cell.text.size();
       row = r;
       column = c + 1;
     }
+  }
+  // A screen that waits with the cursor shown must show it, in the editor's underline shape.
+  if (program.Cursor().visible) {
+    constexpr std::string_view kShowCursor = "\x1b[?25h";
+    constexpr std::string_view kUnderlineCursor = "\x1b[3 q";
+    minimum.sequences += kShowCursor.size();
+    if (program.Cursor().shape == VTERM_PROP_CURSORSHAPE_UNDERLINE)
+      minimum.sequences += kUnderlineCursor.size();
   }
   return minimum;
 }
@@ -338,6 +382,115 @@ std::vector<double> MeasureIdle(int programs, int idle_seconds) {
   return milliseconds;
 }
 
+// ---- Bytes on every size and colour depth -----------------------------------------------
+
+// One terminal the wire figures are taken on.
+struct WireCase {
+  std::string term;
+  int rows = 25;
+  int columns = 80;
+  bool resized_to_screen = false;  // started at rows x columns, then resized to 80 x 25
+  WireTerminal wire;
+};
+
+// The bytes of one run on a terminal: the three screens with their minimums, a typed
+// character at the end of the line, an insert in mid-line and a Backspace in mid-line.
+struct WireFigures {
+  std::size_t introduction_bytes = 0;
+  ScreenMinimum introduction_minimum;
+  std::size_t entry_bytes = 0;
+  ScreenMinimum entry_minimum;
+  std::vector<std::size_t> character_bytes;
+  std::size_t insert_bytes = 0;
+  std::size_t backspace_bytes = 0;
+  std::size_t results_bytes = 0;
+  ScreenMinimum results_minimum;
+};
+
+// Bytes sent from the moment before the step until the program waits again.
+template <typename Step, typename Shown>
+std::size_t BytesOf(PtyProgram& program, Step step, Shown shown, const char* what) {
+  const std::size_t before = program.output_bytes();
+  step();
+  Expect(program.WaitFor(shown), std::string(what) + " did not appear");
+  Expect(program.WaitUntilWaitingForKey(), std::string("the program did not wait after ") + what);
+  return program.output_bytes() - before;
+}
+
+WireFigures MeasureWire(const WireCase& c) {
+  PtyOptions options;
+  options.term = c.term;
+  options.rows = c.rows;
+  options.columns = c.columns;
+  PtyProgram program(options);
+  WireFigures figures;
+  Expect(program.WaitFor([&] { return ShowsIntroduction(program); }),
+         "the introduction screen did not appear");
+  Expect(program.WaitUntilWaitingForKey(), "the program did not wait at the introduction");
+  figures.introduction_bytes = program.output_bytes();
+  if (c.resized_to_screen) {
+    const std::size_t before = program.output_bytes();
+    figures.introduction_bytes = BytesOf(
+        program, [&] { program.Resize(kRows, kColumns); },
+        [&] { return program.output_bytes() > before && ShowsIntroduction(program); },
+        "the introduction after the resize");
+  }
+  figures.introduction_minimum = MinimalScreenBytes(program, Pen{}, c.wire);
+
+  const int row = e2e::LabelRow(1);
+  const int column = e2e::EntryColumn(1);
+  figures.entry_bytes = BytesOf(
+      program, [&] { program.Type(" "); }, [&] { return program.Text(row, column - 2, 2) == "? "; },
+      "the entry screen");
+  figures.entry_minimum = MinimalScreenBytes(program, Pen{}, c.wire);
+  const std::string_view typed = "500";
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    figures.character_bytes.push_back(BytesOf(
+        program, [&] { program.Type(typed.substr(k, 1)); },
+        [&] {
+          return program.Text(row, column, static_cast<int>(k + 1)) == typed.substr(0, k + 1);
+        },
+        "a typed character"));
+  }
+  // 5|00 in insert mode: 7 makes 57|00; Backspace makes 5|00 again. Three cells change each time.
+  program.Press(VTERM_KEY_LEFT);
+  program.Press(VTERM_KEY_LEFT);
+  program.Type("\x12");  // Ctrl-R: insert mode, which every terminal can type
+  Expect(program.WaitFor([&] { return program.Cursor().column == column + 1; }) &&
+             program.WaitUntilWaitingForKey(),
+         "the cursor did not reach the second character");
+  figures.insert_bytes = BytesOf(
+      program, [&] { program.Type("7"); },
+      [&] {
+        return program.Text(row, column, 4) == "5700" && program.Cursor().column == column + 2;
+      },
+      "an inserted character");
+  figures.backspace_bytes = BytesOf(
+      program, [&] { program.Press(VTERM_KEY_BACKSPACE); },
+      [&] {
+        return program.Text(row, column, 4) == "500 " && program.Cursor().column == column + 1;
+      },
+      "a Backspace");
+  program.Press(VTERM_KEY_ENTER);
+  for (int i = 2; i <= 9; ++i) {
+    Expect(program.WaitForText(e2e::LabelRow(i), e2e::EntryColumn(i) - 2, "? "),
+           "the next entry did not appear");
+    program.Type(e2e::kWorkedExampleEntries[static_cast<std::size_t>(i - 1)]);
+    Expect(program.WaitForText(e2e::LabelRow(i), e2e::EntryColumn(i),
+                               e2e::kWorkedExampleEntries[static_cast<std::size_t>(i - 1)]),
+           "an entry was not echoed");
+    Expect(program.WaitUntilWaitingForKey(), "the program did not wait in an entry");
+    if (i < 9) program.Press(VTERM_KEY_ENTER);
+  }
+  figures.results_bytes = BytesOf(
+      program, [&] { program.Press(VTERM_KEY_ENTER); }, [&] { return ShowsResults(program); },
+      "the results screen");
+  figures.results_minimum = MinimalScreenBytes(program, Pen{}, c.wire);
+  program.Signal(SIGKILL);
+  program.WaitForExit();
+  return figures;
+}
+
 template <typename T>
 double Median(std::vector<T> values) {
   if (values.empty()) return 0;
@@ -368,9 +521,75 @@ void ScreenRow(const std::string& name, double bytes, double minimum_text, doubl
       "<= 1.3 x minimum", ratio <= 1.3);
 }
 
+// The wire figures of every terminal: each screen against its minimum (<= 1.3 x), a typed
+// character (<= 12), an insert and a Backspace in mid-line (<= 1.5 x the three cells that change
+// plus one CUP to the edit position, 8 bytes there: 12).
+void PrintWireTable(int runs) {
+  const std::vector<WireCase> cases = {
+      {"xterm-256color", 25, 80, false, {}},
+      {"xterm-256color", 40, 120, false, {}},
+      {"xterm-256color", 30, 100, true, {}},
+      {"xterm", 25, 80, false, {}},
+      {"xterm", 40, 120, false, {}},
+      {"xterm", 30, 100, true, {}},
+      {"screen", 25, 80, false, {false, false}},
+      {"screen", 40, 120, false, {false, false}},
+      {"screen", 30, 100, true, {false, false}},
+      {"linux", 25, 80, false, {}},
+      {"linux", 40, 120, false, {}},
+      {"linux", 30, 100, true, {}},
+  };
+  constexpr double kEditBudget = 1.5 * 3 + 8;
+  std::printf(
+      "\n| TERM | size | introduction | entry screen | results | character | insert | "
+      "Backspace | |\n|---|---|---|---|---|---|---|---|---|\n");
+  for (const WireCase& c : cases) {
+    std::fprintf(stderr, "bytes on %s, %d x %d%s\n", c.term.c_str(), c.columns, c.rows,
+                 c.resized_to_screen ? ", resized to 80 x 25" : "");
+    std::vector<WireFigures> all;
+    for (int run = 0; run < runs; ++run) all.push_back(MeasureWire(c));
+    auto median_of = [&](auto field) {
+      std::vector<double> values;
+      for (const WireFigures& figures : all) values.push_back(static_cast<double>(field(figures)));
+      return Median(values);
+    };
+    bool met = true;
+    auto screen = [&](auto bytes, auto minimum) {
+      const double sent = median_of(bytes);
+      const double least = median_of(minimum);
+      met = met && sent <= 1.3 * least;
+      return Format("%.0f", sent) + " / " + Format("%.0f", least) + " = " +
+             Format("%.2f", sent / least);
+    };
+    const std::string introduction =
+        screen([](const WireFigures& f) { return f.introduction_bytes; },
+               [](const WireFigures& f) { return f.introduction_minimum.total(); });
+    const std::string entry = screen([](const WireFigures& f) { return f.entry_bytes; },
+                                     [](const WireFigures& f) { return f.entry_minimum.total(); });
+    const std::string results =
+        screen([](const WireFigures& f) { return f.results_bytes; },
+               [](const WireFigures& f) { return f.results_minimum.total(); });
+    std::vector<std::size_t> characters;
+    for (const WireFigures& figures : all)
+      characters.insert(characters.end(), figures.character_bytes.begin(),
+                        figures.character_bytes.end());
+    const double character =
+        static_cast<double>(*std::max_element(characters.begin(), characters.end()));
+    const double insert = median_of([](const WireFigures& f) { return f.insert_bytes; });
+    const double backspace = median_of([](const WireFigures& f) { return f.backspace_bytes; });
+    met = met && character <= 12 && insert <= kEditBudget && backspace <= kEditBudget;
+    std::printf("| %s | %d x %d%s | %s | %s | %s | %.0f | %.0f | %.0f | %s |\n", c.term.c_str(),
+                c.columns, c.rows, c.resized_to_screen ? " to 80 x 25" : "", introduction.c_str(),
+                entry.c_str(), results.c_str(), character, insert, backspace,
+                met ? "met" : "MISSED");
+  }
+}
+
 int Main(int argc, char** argv) {
   int runs = 11;
   int idle_seconds = 10;
+  int wire_runs = 3;
+  bool wire_only = false;
   std::optional<std::string> dump;
   for (int a = 1; a < argc; ++a) {
     const std::string_view argument = argv[a];
@@ -378,14 +597,25 @@ int Main(int argc, char** argv) {
       runs = std::atoi(argv[++a]);
     } else if (argument == "--idle-seconds" && a + 1 < argc) {
       idle_seconds = std::atoi(argv[++a]);
+    } else if (argument == "--wire-only") {
+      wire_only = true;
+    } else if (argument == "--wire-runs" && a + 1 < argc) {
+      wire_runs = std::atoi(argv[++a]);
     } else if (argument == "--dump" && a + 1 < argc) {
       dump = argv[++a];
     } else {
-      std::fprintf(stderr, "usage: %s [--runs N] [--idle-seconds S] [--dump DIR]\n", argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only] [--dump DIR]\n",
+          argv[0]);
       return 2;
     }
   }
-  if (runs < 1 || idle_seconds < 1) return 2;
+  if (runs < 1 || idle_seconds < 1 || wire_runs < 1) return 2;
+  if (wire_only) {
+    PrintWireTable(wire_runs);
+    return 0;
+  }
 
   std::vector<RunFigures> all;
   for (int run = 0; run < runs; ++run) {
@@ -431,6 +661,7 @@ int Main(int argc, char** argv) {
       Format("%.3f ms", idle), "<= 20 ms in all", idle <= 20);
   const double peak_mb = median_of([](const RunFigures& f) { return f.peak_resident_kb; }) / 1024;
   Row("peak resident memory (VmHWM)", Format("%.2f MB", peak_mb), "<= 6 MB", peak_mb <= 6);
+  PrintWireTable(wire_runs);
   return 0;
 }
 

@@ -49,6 +49,10 @@ ensure_node() {
 
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
+# What trying the program by hand in real terminals needs (no script of the test run uses it):
+# tmux and GNU screen, xterm on a virtual X display with a way to type into it, and the tools
+# to take and convert a screenshot of it.
+TRY_PACKAGES=(tmux screen xterm xvfb x11-apps imagemagick xdotool)
 
 # Lets apt install arm64 packages beside the machine's own (Debian's multiarch).
 ensure_arm64_architecture() {

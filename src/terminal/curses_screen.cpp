@@ -1,11 +1,16 @@
 #include "terminal/curses_screen.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cwchar>
 #include <thread>
+#include <utility>
 
+#include "terminal/cell_glyphs.h"
 #include "terminal/crash_rescue.h"
 #include "terminal/output_capture.h"
 #include "terminal/raw_write.h"
@@ -17,26 +22,20 @@
 namespace emecalc {
 namespace {
 
-constexpr int kEscapeDelayMs = 25;   // how long a lone Esc waits for the rest of a sequence
+// How long a lone Esc waits for the rest of a sequence, unless ESCDELAY says otherwise.
+constexpr int kEscapeDelayMs = 25;
 constexpr int kLooksForHangUp = 10;  // every 10 ms, after a write failed with EIO
-
-// PC colour numbers 0 to 7 as the terminal numbers them (PC 1 is blue, 4 is red).
-constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// The errors of a write that failed, as ncurses leaves them in errno: it drops them itself.
-bool IsWriteError(int error) {
-  return error == EIO || error == ENOSPC || error == EPIPE || error == ENXIO || error == EFBIG ||
-         error == EDQUOT || error == EBADF;
-}
 
 }  // namespace
 
-CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_terminal, FILE* in)
-    : out_(out), owns_out_(owns_out), draws_(draws) {
+CursesScreen::CursesScreen(const std::string& type, FILE* out, bool owns_out, bool draws,
+                           bool keys_from_terminal, std::optional<std::string> note_at_end,
+                           FILE* in)
+    : out_(out), owns_out_(owns_out), draws_(draws), note_at_end_(std::move(note_at_end)) {
   out_fd_ = fileno(out);
+  utf8_ = IsUtf8CharacterSet(nl_langinfo(CODESET));
   if (termios modes{}; tcgetattr(out_fd_, &modes) == 0) found_modes_ = modes;
-  screen_ = newterm(nullptr, out, in);
+  screen_ = newterm(type.c_str(), out, in);
   if (screen_ == nullptr) return;
   // ncurses has queued its start-up strings, among them the switch to the alternate
   // screen: take them back, and keep the switch (and the switch back) from ever being sent.
@@ -68,14 +67,14 @@ CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_
   noecho();
   nonl();
   typeahead(-1);
-  set_escdelay(kEscapeDelayMs);
+  if (const char* delay = std::getenv("ESCDELAY"); delay == nullptr || *delay == '\0')
+    set_escdelay(kEscapeDelayMs);
   input_ = newpad(1, 1);
   keypad(input_, TRUE);
   nodelay(input_, TRUE);
   if (keys_from_terminal) LearnKeys();
   if (draws_) {
-    leaveok(stdscr, TRUE);
-    SetUpColours();
+    ChooseColourMode();
     cursor_style_ = Capability("Ss");
     cursor_style_reset_ = Capability("Se");
     cursor_address_ = Capability("cup");
@@ -85,38 +84,12 @@ CursesScreen::CursesScreen(FILE* out, bool owns_out, bool draws, bool keys_from_
 
 CursesScreen::~CursesScreen() { HandBack(LINES - 1, 0); }
 
-// Gives pair 0 the colours of the pair, so that a clearing of the terminal uses them and
-// text in them needs no colour changes before and after it.
-void CursesScreen::UseAsBlank(int pair) {
-  if (colour_mode_ == ColourMode::None || pair == blank_pair_) return;
-  short foreground = COLOR_BLACK;  // pair 0 itself stands for black on black
-  short background = COLOR_BLACK;
-  if (pair != 0 && pair_content(static_cast<short>(pair), &foreground, &background) == ERR) return;
-  assume_default_colors(foreground, background);
-  blank_pair_ = pair;
-}
-
-// Pair 0 back to the terminal's own colours.
-void CursesScreen::UseDefaultBlank() {
-  if (blank_pair_ == -1) return;
-  use_default_colors();
-  blank_pair_ = -1;
-}
-
-// Sets the cursor's look with the terminal's cursor-style capability.
-void CursesScreen::SendCursorStyle(int style) {
-  Send(Expanded(tiparm(cursor_style_.c_str(), style)));
+std::string CursesScreen::CursorStyle(int style) {
   cursor_style_changed_ = true;
+  return Expanded(tiparm(cursor_style_.c_str(), style));
 }
 
 void CursesScreen::Bell() { beep(); }
-
-void CursesScreen::Update() {
-  // ncurses gives up on a write that fails and says nothing but what it leaves in errno.
-  errno = 0;
-  doupdate();
-  if (const int error = errno; IsWriteError(error)) FailedToWrite(error);
-}
 
 void CursesScreen::PrepareRescue() {
   if (!found_modes_) return;
@@ -137,6 +110,16 @@ void CursesScreen::PrepareRescue() {
 // One reading from the keyboard without waiting; a started key sequence may wait the
 // escape delay for its rest. Nothing when no key is there.
 std::optional<Reading> CursesScreen::Read() {
+  if (!utf8_) {
+    // A single-byte character set: ncurses's wide reading would hold a byte that is no
+    // character of the set (any byte above 127 in ASCII) for ever, and every key after it.
+    const int byte = wgetch(input_);
+    if (byte == ERR) return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (byte >= KEY_MIN) return Reading{true, static_cast<char32_t>(byte), now};
+    const wint_t character = btowc(byte);
+    return Reading{false, character == WEOF ? kNoCharacter : static_cast<char32_t>(character), now};
+  }
   wint_t value = 0;
   switch (wget_wch(input_, &value)) {
     case OK:
@@ -154,16 +137,16 @@ void CursesScreen::HandBack(int row, int column) {
   if (screen_ == nullptr || handing_back_) return;
   handing_back_ = true;
   if (draws_) {
-    std::string tail;
-    if (blank_pair_ != -1) {
-      // Pair 0 back to the terminal's own colours before endwin, which would otherwise
-      // paint the last row in them; the terminal is still in the blank's colours.
-      UseDefaultBlank();
-      tail = Expanded(Capability("op").c_str());
-    }
+    // The terminal's own colours before endwin, which moves the cursor to the last row; a
+    // failure is taken up once the terminal's modes are back.
+    const bool pen_reset = WriteAll(out_fd_, Expanded(Capability("sgr0").c_str()));
+    const int reset_error = errno;
     endwin();
     DisarmRescue();
+    if (!pen_reset) FailedToWrite(reset_error);
+    std::string tail;
     if (!cursor_address_.empty()) tail += Expanded(tiparm(cursor_address_.c_str(), row, column));
+    tail += Expanded(Capability("cnorm").c_str());
     if (cursor_style_changed_ && !cursor_style_reset_.empty())
       tail += Expanded(cursor_style_reset_.c_str());
     Send(tail);
@@ -175,6 +158,8 @@ void CursesScreen::HandBack(int row, int column) {
   screen_ = nullptr;
   if (owns_out_) std::fclose(out_);
   ReleaseSignals();
+  if (note_at_end_) std::fprintf(stderr, "%s\n", note_at_end_->c_str());
+  note_at_end_.reset();
 }
 
 void CursesScreen::Send(std::string_view bytes) {
@@ -206,27 +191,15 @@ void CursesScreen::LearnKeys() {
   }
 }
 
-void CursesScreen::SetUpColours() {
-  colour_mode_ = ColourMode::None;
-  if (!has_colors() || start_color() == ERR) return;
-  use_default_colors();
-  if (COLORS >= 16 && COLOR_PAIRS >= 16 * 8) {
+void CursesScreen::ChooseColourMode() {
+  const int colours = tigetnum("colors");
+  const bool sets_colours = !Capability("setaf").empty() && !Capability("setab").empty();
+  if (!sets_colours || colours < 8) {
+    colour_mode_ = ColourMode::None;
+  } else if (colours >= 16) {
     colour_mode_ = ColourMode::Sixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
-    colour_mode_ = ColourMode::Eight;
   } else {
-    return;
-  }
-  const int foregrounds = colour_mode_ == ColourMode::Sixteen ? 16 : 8;
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < foregrounds; ++foreground) {
-      const int pair = background * foregrounds + foreground;
-      if (pair == 0) continue;  // pair 0 is the terminal's own; black on black is not needed
-      const int bright = foreground >= 8 ? 8 : 0;
-      init_pair(static_cast<short>(pair),
-                static_cast<short>(kTerminalColour[foreground % 8] + bright),
-                kTerminalColour[background]);
-    }
+    colour_mode_ = ColourMode::Eight;
   }
 }
 

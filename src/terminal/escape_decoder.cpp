@@ -51,13 +51,12 @@ void DecodeCharacter(Decoding& d, char32_t character) {
   }
 }
 
-// An Esc, then a character that begins no control sequence: Alt with it where the PC keyboard
-// has that key, else the Esc key and the character decoded by itself.
-void EscapeThenCharacter(Decoding& d, const Reading& escape, const Reading& next) {
-  if (auto alt = AltWithCharacter(escape, next)) {
-    d.Push(*alt);
-    return;
-  }
+// An Esc, then a character that begins none of the terminal's key sequences (ncurses would
+// have decoded a whole one into its key code): the Esc key, and the character decoded by
+// itself, however soon it came. A terminal multiplexer holds an Esc back and sends it together
+// with the next key, so that the two arrive as one; and Alt with a character, which terminals
+// send so, has no meaning in the line editor beyond a beep.
+void EscapeThenCharacter(Decoding& d, const Reading& next) {
   d.Push(CharacterKey(code::kEscape));
   d.GiveBack(next);
 }
@@ -74,9 +73,9 @@ void SkipSequenceRest(Decoding& d) {
 }
 
 // After Esc O: a final byte, with parameters before it, makes a sequence the description does
-// not know, dropped whole; anything else leaves Esc O as Alt-O (or Esc and O), and the reading
+// not know, dropped whole; anything else leaves Esc O as the Esc key and O, and the reading
 // after it is decoded by itself.
-void DecodeAfterEscapeO(Decoding& d, const Reading& escape, const Reading& letter_o) {
+void DecodeAfterEscapeO(Decoding& d, const Reading& letter_o) {
   std::optional<Reading> after = d.Next();
   if (after && (IsSequenceMiddle(*after) || IsSequenceFinal(*after))) {
     d.GiveBack(*after);
@@ -84,16 +83,15 @@ void DecodeAfterEscapeO(Decoding& d, const Reading& escape, const Reading& lette
     return;
   }
   if (after) d.GiveBack(*after);
-  EscapeThenCharacter(d, escape, letter_o);
+  EscapeThenCharacter(d, letter_o);
 }
 
 // An Esc with nothing behind it is the Esc key; Esc again is one Esc key more; an Esc right
 // before a function key is Alt with that key, as terminals send it.
-void DecodeAfterEscape(Decoding& d, Reading escape) {
+void DecodeAfterEscape(Decoding& d) {
   std::optional<Reading> next = d.Next();
   while (next && IsCharacter(*next, kEscape)) {
     d.Push(CharacterKey(code::kEscape));
-    escape = *next;
     next = d.Next();
   }
   if (!next) {
@@ -116,17 +114,13 @@ void DecodeAfterEscape(Decoding& d, Reading escape) {
     return;
   }
   if (IsCharacter(*next, 'O')) {
-    DecodeAfterEscapeO(d, escape, *next);
+    DecodeAfterEscapeO(d, *next);
     return;
   }
-  EscapeThenCharacter(d, escape, *next);
+  EscapeThenCharacter(d, *next);
 }
 
 }  // namespace
-
-std::optional<Key> AltWithCharacter(const Reading& /*escape*/, const Reading& next) {
-  return AltKeyFor(next.value);
-}
 
 bool DecodeWaitingReadings(ReadingSource& source, const KeyCodes& codes, DecodedKeys& decoded) {
   Decoding d{source, codes, decoded, {}};
@@ -136,7 +130,7 @@ bool DecodeWaitingReadings(ReadingSource& source, const KeyCodes& codes, Decoded
     if (reading->is_key) {
       if (auto key = KeyOfCode(codes, reading->value)) d.Push(*key);
     } else if (reading->value == kEscape) {
-      DecodeAfterEscape(d, *reading);
+      DecodeAfterEscape(d);
     } else {
       DecodeCharacter(d, reading->value);
     }

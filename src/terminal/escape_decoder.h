@@ -38,15 +38,11 @@ struct DecodedKeys {
 // Takes every reading that is there and turns it into PC keys:
 // - a key code becomes its PC key (codes without one are dropped);
 // - a character becomes its PC key (KeyForTypedCharacter);
-// - an Esc begins a sequence of its own (EscapeFollowedBy); no reading is lost in one: a
-//   reading that cannot continue the sequence ends it and is then decoded by itself.
+// - an Esc begins a sequence of its own; no reading is lost in one: a reading that cannot
+//   continue the sequence ends it and is then decoded by itself. Before a function key the
+//   Esc makes it Alt with that key; before a character that begins no control sequence
+//   (Esc [ or Esc O) it is the Esc key, and the character follows as a key of its own.
 // Returns false when there was no reading at all.
 bool DecodeWaitingReadings(ReadingSource& source, const KeyCodes& codes, DecodedKeys& decoded);
-
-// What an Esc and the reading right after it mean, when that reading is a character that does
-// not begin a control sequence (Esc [ or Esc O): Alt with that character as terminals send it,
-// or nothing when the PC keyboard has no Alt form of it (then the Esc key and the character
-// come as two keys).
-std::optional<Key> AltWithCharacter(const Reading& escape, const Reading& next);
 
 }  // namespace emecalc

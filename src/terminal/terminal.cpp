@@ -1,7 +1,8 @@
 // The real terminal behind the console: chooses among four arrangements, by what standard
 // input and output are:
-//   both the terminal:  ncurses draws the screen model and decodes the keyboard;
-//   input redirected:   ncurses draws, the keys are the bytes of standard input;
+//   both the terminal:  the screen model is drawn with the terminal description's sequences,
+//                       ncurses decodes the keyboard;
+//   input redirected:   the screen is drawn, the keys are the bytes of standard input;
 //   output redirected:  the screen goes out as a text transcript, and while standard input is
 //                       the terminal ncurses still decodes its keys (drawing nothing);
 //   both redirected:    no terminal at all.
@@ -11,19 +12,20 @@
 
 #include "terminal/terminal.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "terminal/curses_display.h"
 #include "terminal/curses_keyboard.h"
 #include "terminal/curses_screen.h"
+#include "terminal/hidden_screen_keys.h"
 #include "terminal/redirected_input.h"
+#include "terminal/terminal_display.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo.h"
 #include "terminal/transcript_display.h"
@@ -34,30 +36,67 @@
 namespace emecalc {
 namespace {
 
-// The screen's glyphs are Unicode. Under the plain C locale, which names no character set
-// beyond ASCII, the terminal is taken to understand UTF-8, as nearly all do.
-void ChooseCharacterSet() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// The locale's character set, as it is: the screen's glyphs go out in it, and typed
+// characters are read in it.
+void ChooseCharacterSet() { std::setlocale(LC_CTYPE, ""); }
+
+// The base entries of a terminal type's family, most capable first, for a type that the
+// terminfo database lacks.
+std::vector<std::string> FamilyEntries(std::string_view name) {
+  if (name.starts_with("xterm-")) return {"xterm-256color", "xterm"};
+  if (name.starts_with("tmux-")) return {"tmux-256color", "screen"};
+  if (name.starts_with("screen-") || name.starts_with("screen.")) return {"screen"};
+  if (name.starts_with("rxvt-")) return {"rxvt"};
+  return {};
 }
 
-// Why the terminal cannot be used, or nothing when it can. Looks only at its description.
-std::optional<std::string> TerminalTypeProblem(int fd, bool draws) {
-  const char* name = std::getenv("TERM");
-  if (name == nullptr || *name == '\0')
-    return "emecalc: TERM is not set, so the terminal is unknown";
-  const std::string quoted = std::string("\"") + name + "\"";
+// The terminal type to use: TERM, or where the terminfo database lacks it a base entry of its
+// family (then said in substitute). A one-line reason when the terminal cannot be used.
+struct TerminalType {
+  std::string name;
+  std::optional<std::string> substitute;  // the note for standard error at the end
+  std::optional<std::string> problem;
+};
+
+TerminalType ChooseTerminalType(int fd, bool draws) {
+  TerminalType type;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    type.problem = "emecalc: TERM is not set, so the terminal is unknown";
+    return type;
+  }
+  type.name = term;
+  const std::string quoted = "\"" + type.name + "\"";
   int status = 0;
-  if (setupterm(name, fd, &status) != OK) {
-    if (status == 1) return "emecalc: terminal type " + quoted + " is a hardcopy terminal";
-    if (status == -1) return "emecalc: no terminal descriptions (terminfo) found for " + quoted;
-    return "emecalc: unknown terminal type " + quoted;
+  if (setupterm(term, fd, &status) != OK) {
+    if (status == 1) {
+      type.problem = "emecalc: terminal type " + quoted + " is a hardcopy terminal";
+      return type;
+    }
+    bool found = false;
+    if (status == 0) {
+      for (const std::string& entry : FamilyEntries(type.name)) {
+        if (setupterm(entry.c_str(), fd, &status) == OK) {
+          type.substitute = "emecalc: terminal type " + quoted +
+                            " is not in the terminfo database; used \"" + entry + "\" instead";
+          type.name = entry;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) {
+      type.problem = status == -1
+                         ? "emecalc: no terminal descriptions (terminfo) found for " + quoted
+                         : "emecalc: unknown terminal type " + quoted;
+      return type;
+    }
   }
   const bool places_cursor = !Capability("cup").empty();
   del_curterm(cur_term);
   if (draws && !places_cursor)
-    return "emecalc: terminal type " + quoted + " cannot place the cursor";
-  return std::nullopt;
+    type.problem = "emecalc: terminal type \"" + type.name + "\" cannot place the cursor";
+  return type;
 }
 
 }  // namespace
@@ -87,13 +126,15 @@ std::optional<Terminal> OpenTerminal() {
     }
     owns_out = true;
   }
-  if (auto problem = TerminalTypeProblem(fileno(out), draws)) {
-    std::fprintf(stderr, "%s\n", problem->c_str());
+  const TerminalType type = ChooseTerminalType(fileno(out), draws);
+  if (type.problem) {
+    std::fprintf(stderr, "%s\n", type.problem->c_str());
     if (owns_out) std::fclose(out);
     return std::nullopt;
   }
   CatchSignals(draws);
-  auto screen = std::make_shared<CursesScreen>(out, owns_out, draws, keys_from_terminal);
+  auto screen = std::make_shared<CursesScreen>(type.name, out, owns_out, draws, keys_from_terminal,
+                                               type.substitute);
   if (!screen->Opened()) {
     ReleaseSignals();
     std::fputs("emecalc: cannot take over the terminal\n", stderr);
@@ -102,15 +143,21 @@ std::optional<Terminal> OpenTerminal() {
   }
 
   std::function<void()> on_resize;
+  TerminalDisplay* drawn = nullptr;
   if (draws) {
-    auto display = std::make_unique<CursesDisplay>(screen);
-    on_resize = [shown = display.get()] { shown->Resize(); };
+    auto display = std::make_unique<TerminalDisplay>(screen);
+    drawn = display.get();
+    on_resize = [drawn] { drawn->Resize(); };
     terminal.display = std::move(display);
   } else {
     terminal.display = std::make_unique<TranscriptDisplay>(
         STDOUT_FILENO, [screen] { screen->Bell(); }, [screen] { screen->HandBack(0, 0); });
   }
-  if (keys_from_terminal) {
+  if (keys_from_terminal && drawn != nullptr) {
+    terminal.keys = std::make_unique<HiddenScreenKeys>(
+        std::make_unique<CursesKeyboard>(screen, on_resize),
+        [drawn] { return drawn->ScreenHidden(); }, [screen] { screen->Bell(); });
+  } else if (keys_from_terminal) {
     terminal.keys = std::make_unique<CursesKeyboard>(screen, on_resize);
   } else {
     terminal.keys = std::make_unique<RedirectedInput>(STDIN_FILENO, on_resize);

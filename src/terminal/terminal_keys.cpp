@@ -64,12 +64,6 @@ constexpr std::array<EditingKey, 10> kEditingKeys = {{
     {"kdch1", "kDC", "kDC", scan::kDelete, 147, 163},
 }};
 
-// The PC key code of each letter key, Q to P, A to L and Z to M, in alphabetical order.
-constexpr std::array<std::uint8_t, 26> kLetterScans = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
-};
-
 }  // namespace
 
 std::vector<NamedTerminalKey> TerminalKeyNames() {
@@ -111,17 +105,6 @@ std::optional<Key> KeyForTypedCharacter(char32_t character) {
   if (character == 127 || character == 8) return CharacterKey(8);
   if (character < 128) return CharacterKey(static_cast<std::uint8_t>(character));
   if (auto code = CodeOfTypedCharacter(character)) return CharacterKey(*code);
-  return std::nullopt;
-}
-
-std::optional<Key> AltKeyFor(char32_t character) {
-  if (character >= 'a' && character <= 'z') return ExtendedKey(kLetterScans[character - 'a']);
-  if (character >= 'A' && character <= 'Z') return ExtendedKey(kLetterScans[character - 'A']);
-  if (character >= '1' && character <= '9')
-    return ExtendedKey(static_cast<std::uint8_t>(scan::kAltTopRowFirst + (character - '1')));
-  if (character == '0') return ExtendedKey(scan::kAltTopRowFirst + 9);
-  if (character == '-') return ExtendedKey(scan::kAltTopRowFirst + 10);
-  if (character == '=') return ExtendedKey(scan::kAltTopRowLast);
   return std::nullopt;
 }
 

@@ -26,11 +26,6 @@ std::vector<NamedTerminalKey> TerminalKeyNames();
 // character is its code page 437 code from 128 to 255, or nothing when it has none.
 std::optional<Key> KeyForTypedCharacter(char32_t character);
 
-// Alt with a typed character, as the terminal sends it (Esc, then the character): Alt with a
-// letter of either case is code 0 with the scan code of the letter's key, Alt with 1 to 9, 0,
-// minus and equals is 120 to 131. Nothing for other characters.
-std::optional<Key> AltKeyFor(char32_t character);
-
 // Alt with a function key that arrived after an Esc: F1 to F12, plain, shifted or with Ctrl,
 // become Alt-F1 to Alt-F12 (104 to 113, 139, 140). Nothing for other keys.
 std::optional<Key> WithAlt(Key key);

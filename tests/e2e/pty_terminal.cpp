@@ -52,7 +52,12 @@ std::vector<std::string> Environment(const std::optional<std::string>& term,
     if (const char* value = std::getenv(name))
       environment.push_back(std::string(name) + "=" + value);
   }
-  environment.insert(environment.end(), extra.begin(), extra.end());
+  // A setting of the test's own replaces the harness's of the same name.
+  for (const std::string& setting : extra) {
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+    environment.push_back(setting);
+  }
   return environment;
 }
 
@@ -138,7 +143,7 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
   if (options.record_stty) stty_at_start_ = SttyAll();
 
   vterm_ = vterm_new(options.rows, options.columns);
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, options.utf8 ? 1 : 0);
   vterm_output_set_callback(vterm_, &PtyProgram::OnOutput, this);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);

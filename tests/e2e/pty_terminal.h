@@ -59,7 +59,7 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::optional<std::string> term = "xterm-256color";  // nothing: TERM unset
-  std::vector<std::string> extra_environment;          // NAME=value
+  std::vector<std::string> extra_environment;          // NAME=value, replacing the harness's
   int stdin_fd = -1;          // when set, the program's standard input instead of the terminal
   int stdout_fd = -1;         // likewise for standard output
   int stderr_fd = -1;         // likewise for standard error
@@ -69,6 +69,8 @@ struct PtyOptions {
   bool stdout_read_only = false;
   // Started with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
+  // The emulator reads UTF-8; off, it reads single bytes, as a Latin-1 terminal.
+  bool utf8 = true;
   // The terminal's modes when the program starts; nothing: the pseudo-terminal's defaults.
   std::optional<termios> modes;
 };

@@ -288,25 +288,31 @@ TEST(TerminalEndToEnd, ResizesRedrawAndATooSmallTerminalShowsANotice) {
   ExpectColours(program, 25, 80, 11, 4, false);
   EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 2));
 
-  // Smaller than the screen: a notice, and the keys still work.
+  // Smaller than the screen: a notice with both sizes, broken between words to the width;
+  // a key typed meanwhile is dropped with a beep.
   program.Resize(20, 60);
-  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  ASSERT_TRUE(
+      program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has"));
+  EXPECT_EQ(program.RowText(2), "60 by 20.");
   EXPECT_FALSE(program.Cursor().visible);
+  const int bells = program.bells();
   program.Type("3");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == bells + 1; }));
   ASSERT_TRUE(program.WaitUntilWaitingForKey());
   EXPECT_EQ(program.RowText(10), "");
 
-  // Back to 80 by 25: the whole screen again, with what was typed meanwhile.
+  // Back to 80 by 25: the whole screen again, as it was.
   program.Resize(25, 80);
-  ASSERT_TRUE(program.WaitForText(10, kLabelColumn, std::string(kLabels[0]) + "? 123"));
+  ASSERT_TRUE(program.WaitForText(10, kLabelColumn, std::string(kLabels[0]) + "? 12"));
   ASSERT_TRUE(program.WaitUntilWaitingForKey());
   for (int row = 1; row <= 25; ++row) {
     if (row == 10) continue;
     EXPECT_EQ(program.RowText(row), "") << "row " << row;
     ExpectColours(program, row, 1, 11, 4, false);
   }
+  EXPECT_EQ(program.RowText(10), entry_row);
   EXPECT_TRUE(program.Cursor().visible);
-  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 3));
+  EXPECT_TRUE(CursorAt(program, 10, EntryColumn(1) + 2));
   program.Press(VTERM_KEY_ENTER);
   ASSERT_TRUE(program.WaitForText(11, kLabelColumn, std::string(kLabels[1]) + "? "));
   program.Signal(SIGTERM);
@@ -370,11 +376,12 @@ TEST(TerminalEndToEnd, MonochromeTerminalShowsTheHighlightInReverse) {
   EXPECT_TRUE(CursorAt(program, 13, 1));
 }
 
-TEST(TerminalEndToEnd, StartsWithTheNoticeInAnEightyByTwentyFourTerminal) {
+TEST(TerminalEndToEnd, StartsWithTheNoticeInATerminalOfTwentyThreeRows) {
   PtyOptions options;
-  options.rows = 24;
+  options.rows = 23;
   PtyProgram program(options);
-  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 25 rows."));
+  ASSERT_TRUE(program.WaitForText(
+      1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has 80 by 23."));
   program.Resize(25, 80);
   ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
   EXPECT_EQ(program.RowText(1), kIntroduction[0]);
@@ -425,8 +432,8 @@ TEST(TerminalEndToEnd, RawKeysAndCharactersReachTheLine) {
   ASSERT_TRUE(program.WaitForText(10, column, "◄‼▬☼→é£"));
   program.Type("€");
   ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 1; }));
-  // Alt with a letter, sent with the Esc prefix, is refused with a beep too.
-  program.PressCharacter('x', VTERM_MOD_ALT);
+  // Alt with a function key, which arrives as one key code, is refused with a beep too.
+  program.Press(FunctionKey(1), VTERM_MOD_ALT);
   ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 2; }));
   // Backspace, sent as 127, deletes; a lone Esc erases the line.
   program.Press(VTERM_KEY_BACKSPACE);
@@ -507,12 +514,20 @@ TEST(TerminalEndToEnd, TerminalKeysActAsTheLineEditorsKeys) {
       {"Shift-F1", {Bytes("ab"), KeyPress(FunctionKey(1), shift)}, "ab", 2, 1},
       {"Ctrl-F5", {Bytes("ab"), KeyPress(FunctionKey(5), ctrl)}, "ab", 2, 1},
       {"Alt-F12", {Bytes("ab"), KeyPress(FunctionKey(12), alt)}, "ab", 2, 1},
-      {"Alt-1",
+      // Esc and a character in one write, as a terminal multiplexer forwards an Esc it held
+      // back: the Esc erases the line, the character is typed.
+      {"Esc then 1 at once",
        {Bytes("ab"), Bytes("\x1b"
                            "1")},
-       "ab",
-       2,
-       1},
+       "1",
+       1,
+       0},
+      {"Esc then x at once",
+       {Bytes("ab"), Bytes("\x1b"
+                           "x")},
+       "x",
+       1,
+       0},
       {"Ctrl-2", {Bytes("ab"), Bytes(std::string(1, '\0'))}, "ab", 2, 1},
   };
   PtyProgram program;
@@ -629,6 +644,322 @@ TEST(TerminalEndToEnd, UnknownTerminalTypeEndsAtOnceLeavingTheTerminalAlone) {
     EXPECT_EQ(program.output_bytes(), 0u);
     const termios after = program.modes_now();
     EXPECT_EQ(after.c_lflag, program.modes_at_start().c_lflag);
+  }
+}
+
+// ---- The default window of 80 by 24 -------------------------------------------------------
+
+// One step of a run in a terminal of 24 rows: the keys typed, then the terminal's rows (from
+// 1) as they must read once the program waits again (or has ended).
+struct WindowStep {
+  std::string name;
+  std::string keys;
+  std::vector<std::pair<int, std::string>> rows;
+};
+
+// The entry screen's row of parameter i with what was typed, as RowText reads it (no
+// trailing blanks).
+std::string EntryRow(int i, std::string_view typed) {
+  std::string row =
+      Indented(std::string(kLabels[static_cast<std::size_t>(i - 1)]) + "? " + std::string(typed),
+               kLabelColumn);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+void RunWindowSteps(PtyProgram& program, const std::vector<WindowStep>& steps) {
+  for (const WindowStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    program.Type(step.keys);
+    auto trimmed = [](std::string text) {
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    };
+    const bool shown = program.WaitFor([&] {
+      for (const auto& [row, text] : step.rows)
+        if (program.RowText(row) != trimmed(text)) return false;
+      return true;
+    });
+    if (program.running()) {
+      ASSERT_TRUE(program.WaitUntilWaitingForKey());
+    }
+    for (const auto& [row, text] : step.rows)
+      EXPECT_EQ(program.RowText(row), trimmed(text)) << "terminal row " << row;
+    ASSERT_TRUE(shown);
+  }
+}
+
+// The worked example's keys: each entry and Enter, then the key that leaves the results.
+std::string WorkedExampleKeys() {
+  std::string keys;
+  for (std::string_view entry : kWorkedExampleEntries) keys += std::string(entry) + "\r";
+  return keys;
+}
+
+TEST(TerminalEndToEnd, WorkedExampleInAnEightyByTwentyFourWindowShowsRowsOneToTwentyFour) {
+  PtyOptions options;
+  options.rows = 24;
+  PtyProgram program(options);
+  std::vector<std::pair<int, std::string>> results;
+  for (int i = 1; i <= 9; ++i) {
+    const auto index = static_cast<std::size_t>(i - 1);
+    results.emplace_back(LabelRow(i), Indented(std::string(kLabels[index]) +
+                                                   std::string(kWorkedExampleResults[index]),
+                                               kLabelColumn));
+  }
+  results.emplace_back(22, Indented(kPausePrompt, kLabelColumn));
+  RunWindowSteps(
+      program, {
+                   {"introduction",
+                    "",
+                    {{1, std::string(kIntroduction[0])},
+                     {LabelRow(1), Indented(kLabels[0], kLabelColumn)},
+                     {22, Indented(kPausePrompt, kLabelColumn)},
+                     {24, ""}}},
+                   {"first entry", " ", {{1, ""}, {LabelRow(1), EntryRow(1, "")}}},
+                   {"results", WorkedExampleKeys(), results},
+                   {"closing question", " ", {{12, Indented(kClosingQuestion, 27).substr(0, 45)}}},
+               });
+  program.Type("n\r");
+  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.RowText(12), Indented(std::string(kClosingQuestion) + "n", 27));
+  EXPECT_TRUE(CursorAt(program, 13, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, KeyLabelLineAndBreakInAnEightyByTwentyFourWindowShowRowsTwoToTwentyFive) {
+  PtyOptions options;
+  options.rows = 24;
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  RunWindowSteps(
+      program,
+      {
+          {"first entry", " ", {{LabelRow(1), EntryRow(1, "")}, {24, ""}}},
+          // Row 25 in use: the terminal shows rows 2 to 25, so row 10 is on its row 9.
+          {"Ctrl-T shows the key label line",
+           "\x14",
+           {{24, KeyLabelLine()}, {LabelRow(1) - 1, EntryRow(1, "")}}},
+          {"typing with the line shown", "7", {{LabelRow(1) - 1, EntryRow(1, "7")}}},
+          {"Ctrl-T hides it again", "\x14", {{24, ""}, {LabelRow(1), EntryRow(1, "7")}}},
+          {"shown once more", "\x14", {{24, KeyLabelLine()}, {LabelRow(1) - 1, EntryRow(1, "7")}}},
+          {"Ctrl-C breaks in",
+           "\x03",
+           {{LabelRow(1) - 1, EntryRow(1, "7*Break*")},
+            {LabelRow(1), "Hit any key to return to system"},
+            {24, KeyLabelLine()}}},
+      });
+  EXPECT_TRUE(CursorAt(program, LabelRow(1), 32));
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 130);
+  // The end hides the key label line: rows 1 to 24 again, the cursor below the report.
+  EXPECT_EQ(program.RowText(24), "");
+  EXPECT_EQ(program.RowText(LabelRow(1)), EntryRow(1, "7*Break*"));
+  EXPECT_EQ(program.RowText(LabelRow(1) + 1), "Hit any key to return to system");
+  EXPECT_TRUE(CursorAt(program, LabelRow(1) + 2, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+TEST(TerminalEndToEnd, FatalReportInAnEightyByTwentyFourWindow) {
+  PtyOptions options;
+  options.rows = 24;
+  PtyProgram program(options);
+  StartAtFirstEntry(program);
+  // No power at all, with the signal-to-noise ratio unknown: its logarithm cannot be taken.
+  program.Type("0\r1\r22\r252\r22\r.5\r.8\r50\r-1\r");
+  ASSERT_TRUE(program.WaitForText(22, 1, "Hit any key to return to system"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_TRUE(std::regex_match(
+      program.RowText(20),
+      std::regex("Illegal function call in module KOTA     at address [0-9A-F]{4}:[0-9A-F]{4}")))
+      << program.RowText(20);
+  EXPECT_EQ(program.RowText(LabelRow(9)), EntryRow(9, "-1"));
+  EXPECT_EQ(program.PressUntilExit(VTERM_KEY_ENTER), 1);
+  EXPECT_TRUE(CursorAt(program, 23, 1));
+  ExpectTerminalHandedBack(program);
+}
+
+// ---- Keys while the notice stands in place of the screen ----------------------------------
+
+TEST(TerminalEndToEnd, KeysTypedWhileTheNoticeShowsAreDroppedWithABeep) {
+  PtyOptions options;
+  options.columns = 79;
+  options.rows = 24;
+  PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 24 rows;"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  // x, 5 and q beep and reach nothing; Ctrl-C becomes a Ctrl-Break, which a key pause ignores.
+  program.Type("x5\x03q");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 3; }));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  program.Resize(24, 80);
+  // Still the introduction, waiting for its key.
+  ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.RowText(1), kIntroduction[0]);
+  EXPECT_EQ(program.bells(), 3);
+  program.Type(" ");
+  ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+  // In a line entry Ctrl-C still breaks in while the notice shows, and ends the program.
+  program.Resize(24, 79);
+  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal"));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  program.Type("4\x03");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 4; }));  // the 4
+  // The pause after the report, unseen, takes no key but Ctrl-C either.
+  program.WaitFor([] { return false; }, std::chrono::milliseconds(300));
+  program.Type("x");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 5; }));
+  EXPECT_TRUE(program.running());
+  program.Type("\x03");
+  EXPECT_EQ(program.WaitForExit(), 130);
+  // The end draws what fits of the screen in place of the notice.
+  EXPECT_EQ(program.RowText(LabelRow(1)), EntryRow(1, "*Break*").substr(0, 79));
+  ExpectTerminalHandedBack(program);
+}
+
+// ---- Esc and the escape delay ---------------------------------------------------------------
+
+TEST(TerminalEndToEnd, EscThenCharactersErasesTheLineWhateverTheTiming) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> environment;
+    std::chrono::milliseconds pause;  // between the Esc and the digits; 0: one write
+  };
+  const std::vector<Case> cases = {
+      {"in one write", {}, std::chrono::milliseconds(0)},
+      {"after the escape delay", {}, std::chrono::milliseconds(300)},
+      {"within a long ESCDELAY", {"ESCDELAY=2000"}, std::chrono::milliseconds(300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyOptions options;
+    options.extra_environment = c.environment;
+    PtyProgram program(options);
+    StartAtFirstEntry(program);
+    program.Type("abc");
+    ASSERT_TRUE(program.WaitForText(LabelRow(1), EntryColumn(1), "abc"));
+    if (c.pause.count() == 0) {
+      program.Type(
+          "\x1b"
+          "500");
+    } else {
+      program.Type("\x1b");
+      program.WaitFor([] { return false; }, c.pause);
+      program.Type("500");
+    }
+    ASSERT_TRUE(program.WaitFor([&] { return program.RowText(LabelRow(1)) == EntryRow(1, "500"); }))
+        << program.RowText(LabelRow(1));
+    EXPECT_EQ(program.bells(), 0);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 143);
+  }
+}
+
+TEST(TerminalEndToEnd, EscDelayFromTheEnvironmentIsHonoured) {
+  PtyOptions options;
+  options.extra_environment = {"ESCDELAY=1500"};
+  PtyProgram program(options);
+  StartAtFirstEntry(program);
+  program.Type("ab");
+  ASSERT_TRUE(program.WaitForText(LabelRow(1), EntryColumn(1), "ab"));
+  program.Type("\x1b");
+  // A lone Esc waits the whole delay for the rest of a key sequence before it acts.
+  program.WaitFor([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_EQ(program.RowText(LabelRow(1)), EntryRow(1, "ab"));
+  ASSERT_TRUE(program.WaitFor([&] { return program.RowText(LabelRow(1)) == EntryRow(1, ""); }));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+// ---- The locale's character set -------------------------------------------------------------
+
+TEST(TerminalEndToEnd, PlainCLocaleSendsOnlyAsciiAndRefusesOtherCharacters) {
+  PtyOptions options;
+  options.extra_environment = {"LANG=C"};
+  PtyProgram program(options);
+  StartAtFirstEntry(program);
+  // Ctrl-Q, Ctrl-S and Ctrl-Z are typed as the symbols of their codes.
+  program.Type(
+      "\x11\x13\x1a"
+      "5");
+  ASSERT_TRUE(program.WaitFor([&] { return program.Cursor().column == EntryColumn(1) + 4; }));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  // A character typed in UTF-8 means nothing in ASCII: refused with a beep.
+  program.Type("\xc3\xa9");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() >= 1; }));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.Cursor().column, EntryColumn(1) + 4);
+  // xterm's line-drawing set has no arrows: the ASCII stand-ins < ! > for ◄ ‼ →.
+  EXPECT_EQ(program.Text(LabelRow(1), EntryColumn(1), 4), "<!>5");
+  const std::string& sent = program.output();
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(),
+                           [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+TEST(TerminalEndToEnd, LatinOneLocaleWritesAndReadsLatinOne) {
+  // The build makes the locale in a folder of its own.
+  const std::string locales = EMECALC_TEST_LOCALES;
+  ASSERT_EQ(access((locales + "/de_DE.ISO-8859-1").c_str(), F_OK), 0) << locales;
+  PtyOptions options;
+  options.extra_environment = {"LANG=de_DE.ISO-8859-1", "LOCPATH=" + locales};
+  options.utf8 = false;
+  PtyProgram program(options);
+  StartAtFirstEntry(program);
+  const std::size_t before = program.output_bytes();
+  // é and £ as a Latin-1 terminal sends them, then Ctrl-Q, whose symbol (a triangle) Latin-1
+  // lacks.
+  program.Type("\xe9\xa3\x11");
+  ASSERT_TRUE(program.WaitFor([&] { return program.Cursor().column == EntryColumn(1) + 3; }));
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());
+  EXPECT_EQ(program.bells(), 0);
+  const std::string sent = program.output().substr(before);
+  // é and £ go out as the same Latin-1 bytes (the emulator cannot show Latin-1, so the bytes
+  // are read); no byte is a C1 control (0x80 to 0x9F).
+  EXPECT_NE(sent.find('\xe9'), std::string::npos) << sent;
+  EXPECT_NE(sent.find('\xa3'), std::string::npos) << sent;
+  EXPECT_TRUE(std::none_of(program.output().begin(), program.output().end(), [](char byte) {
+    return static_cast<unsigned char>(byte) >= 0x80 && static_cast<unsigned char>(byte) < 0xA0;
+  }));
+  // A character that code page 437 lacks (Latin-1's ¤) is refused with a beep.
+  program.Type("\xa4");
+  ASSERT_TRUE(program.WaitFor([&] { return program.bells() == 1; }));
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.WaitForExit(), 143);
+}
+
+// ---- A terminal type the terminfo database lacks ----------------------------------------------
+
+TEST(TerminalEndToEnd, UnknownTerminalTypeOfAKnownFamilyUsesItsBaseEntry) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"xterm-nosuchentry", "xterm-256color"},
+      {"tmux-nosuchentry", "tmux-256color"},
+      {"screen-nosuchentry", "screen"},
+  };
+  for (const auto& [term, entry] : cases) {
+    SCOPED_TRACE("TERM=" + term);
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    PtyOptions options;
+    options.term = term;
+    options.stderr_fd = err[1];
+    PtyProgram program(options);
+    close(err[1]);
+    ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+    ASSERT_TRUE(program.WaitUntilWaitingForKey());
+    std::string message;
+    ReadAvailable(err[0], message);
+    EXPECT_EQ(message, "");  // said only after the end
+    program.Type(" ");
+    ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 143);
+    ReadAvailable(err[0], message);
+    close(err[0]);
+    EXPECT_EQ(message, "emecalc: terminal type \"" + term +
+                           "\" is not in the terminfo database; used \"" + entry + "\" instead\n");
+    ExpectTerminalHandedBack(program);
   }
 }
 

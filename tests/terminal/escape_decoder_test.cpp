@@ -101,8 +101,7 @@ DecodedKeys DecodeScript(std::vector<ScriptedReadings::Arrival> arrivals) {
 constexpr Key kEsc = CharacterKey(27);
 constexpr Key kUp = ExtendedKey(72);
 constexpr Key kDown = ExtendedKey(80);
-constexpr Key kAltA = ExtendedKey(30);  // the scan code of the A key
-constexpr Key kAltO = ExtendedKey(24);  // the scan code of the O key
+constexpr Key kO = CharacterKey('O');
 constexpr Key kAltF1 = ExtendedKey(104);
 
 TEST(EscapeDecoder, ScriptedReadings) {
@@ -116,14 +115,23 @@ TEST(EscapeDecoder, ScriptedReadings) {
       {"Esc, then a letter after the escape delay",
        {Char(0, 27), Char(100, 'a')},
        {kEsc, CharacterKey('a')}},
-      {"Esc and a letter together: Alt with it", {Char(0, 27), Char(0, 'a')}, {kAltA}},
-      {"Esc and a letter within the delay", {Char(0, 27), Char(20, 'A')}, {kAltA}},
+      // However soon a character follows, an Esc before it is the Esc key: a terminal
+      // multiplexer sends a held-back Esc together with the next key.
+      {"Esc and a letter together", {Char(0, 27), Char(0, 'a')}, {kEsc, CharacterKey('a')}},
+      {"Esc and a letter within the delay",
+       {Char(0, 27), Char(20, 'A')},
+       {kEsc, CharacterKey('A')}},
+      {"Esc and digits together",
+       Text(0,
+            "\x1b"
+            "500"),
+       {kEsc, CharacterKey('5'), CharacterKey('0'), CharacterKey('0')}},
       {"Esc twice", {Char(0, 27), Char(0, 27)}, {kEsc, kEsc}},
-      {"Esc twice, then a letter: Esc and Alt with it",
+      {"Esc twice, then a letter",
        Text(0,
             "\x1b\x1b"
             "a"),
-       {kEsc, kAltA}},
+       {kEsc, kEsc, CharacterKey('a')}},
       {"an unknown control sequence, then a digit", Text(0, "\x1b[200~5"), {CharacterKey('5')}},
       {"an unknown control sequence with parameters, then a digit",
        Text(0, "\x1b[1;9X7"),
@@ -139,20 +147,20 @@ TEST(EscapeDecoder, ScriptedReadings) {
        Text(0, "\x1b[1\x01"),
        {CharacterKey(1)}},
       {"Esc [ alone is dropped", Text(0, "\x1b["), {}},
-      {"Esc O alone is Alt-O", Text(0, "\x1bO"), {kAltO}},
-      {"Esc O, then a key: Alt-O and the key",
+      {"Esc O alone is Esc and O", Text(0, "\x1bO"), {kEsc, kO}},
+      {"Esc O, then a key: Esc, O and the key",
        Join({Text(0, "\x1bO"), {Code(0, kCodeUp)}}),
-       {kAltO, kUp}},
-      {"Esc O, then Esc: Alt-O and Esc", Text(0, "\x1bO\x1b"), {kAltO, kEsc}},
-      {"Esc O, then a letter later: Alt-O and the letter",
+       {kEsc, kO, kUp}},
+      {"Esc O, then Esc: Esc, O and Esc", Text(0, "\x1bO\x1b"), {kEsc, kO, kEsc}},
+      {"Esc O, then a letter later: Esc, O and the letter",
        {Char(0, 27), Char(0, 'O'), Char(300, 'x')},
-       {kAltO, CharacterKey('x')}},
+       {kEsc, kO, CharacterKey('x')}},
       {"an unknown Esc O sequence is dropped whole", Text(0, "\x1bOx5"), {CharacterKey('5')}},
       {"Esc before a function key: Alt with it", {Char(0, 27), Code(0, kCodeF1)}, {kAltF1}},
       {"Esc before a key without an Alt form: Esc and the key",
        {Char(0, 27), Code(0, kCodeUp)},
        {kEsc, kUp}},
-      {"Esc before a character without an Alt form: Esc and the character",
+      {"Esc before a character that is no letter: Esc and the character",
        Text(0, "\x1b!"),
        {kEsc, CharacterKey('!')}},
       {"a key code without a PC key is dropped",
@@ -238,7 +246,7 @@ struct CursesOnAPipe {
     EXPECT_EQ(pipe(fds), 0);
     in = fdopen(fds[0], "r");
     out = std::fopen("/dev/null", "w");
-    screen.emplace(out, true, false, true, in);
+    screen.emplace(type, out, true, false, true, std::nullopt, in);
   }
   ~CursesOnAPipe() {
     screen.reset();
@@ -293,7 +301,7 @@ TEST(EscapeDecoder, EscTimingThroughNcurses) {
   curses.Type(
       "\x1b"
       "a");
-  EXPECT_EQ(curses.Decode(), std::vector<Key>{kAltA});
+  EXPECT_EQ(curses.Decode(), (std::vector<Key>{kEsc, CharacterKey('a')}));
   curses.Type("\x1b[200~5");
   EXPECT_EQ(curses.Decode(), std::vector<Key>{CharacterKey('5')});
 }

@@ -72,21 +72,6 @@ TEST(TerminalKeys, TypedCharacters) {
         << "U+" << std::hex << static_cast<std::uint32_t>(c.character);
 }
 
-TEST(TerminalKeys, AltWithLettersAndTheTopRow) {
-  struct Case {
-    char32_t character;
-    std::optional<Key> key;
-  };
-  const Case cases[] = {
-      {'q', Key{0, 16}},   {'p', Key{0, 25}},    {'a', Key{0, 30}},  {'l', Key{0, 38}},
-      {'z', Key{0, 44}},   {'m', Key{0, 50}},    {'X', Key{0, 45}},  {'1', Key{0, 120}},
-      {'9', Key{0, 128}},  {'0', Key{0, 129}},   {'-', Key{0, 130}}, {'=', Key{0, 131}},
-      {';', std::nullopt}, {U'é', std::nullopt},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(AltKeyFor(c.character), c.key) << static_cast<std::uint32_t>(c.character);
-}
-
 TEST(TerminalKeys, AltWithFunctionKeys) {
   EXPECT_EQ(WithAlt(Key{0, 59}), (Key{0, 104}));   // F1
   EXPECT_EQ(WithAlt(Key{0, 68}), (Key{0, 113}));   // F10

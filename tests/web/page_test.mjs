@@ -109,9 +109,13 @@ function cellLook(r, c) {
     for (const run of document.querySelectorAll('#screen .row')[row - 1].children) {
       at += run.textContent.length;
       if (at >= column) {
+        // The colour itself, not the blink's present phase (which hides the character).
+        const blinks = getComputedStyle(run).animationName !== 'none';
+        run.style.animation = 'none';
         const style = getComputedStyle(run);
-        return { color: style.color, background: style.backgroundColor,
-          blinks: style.animationName !== 'none' };
+        const look = { color: style.color, background: style.backgroundColor, blinks };
+        run.style.animation = '';
+        return look;
       }
     }
     return null;
