@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing what they need) and runs them: the number forms against the
-# C library's conversions, and the program on a pseudo-terminal. Prints one table of figures
-# and budgets (the batch solver against awk among them), and the machine they were measured on; the full outputs stay in build/bench.
+# C library's conversions, the program on a pseudo-terminal, the batch solver against awk, and
+# the web page in headless Chromium. Prints one table of figures and budgets, and the machine
+# they were measured on; the full outputs stay in build/bench.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -17,10 +18,17 @@ echo "== The program on a pseudo-terminal (about a minute)" >&2
 build/bench/bench/terminal_bench >build/bench/terminal.txt
 echo "== The batch solver against awk on a million stations (about half a minute)" >&2
 taskset -c 0 build/bench/bench/batch_bench >build/bench/batch.txt
+echo "== The web page in headless Chromium (about half a minute)" >&2
+ensure_packages "${WEB_TEST_PACKAGES[@]}"
+ensure_node
+scripts/build_web.sh build/web >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node bench/web_page_bench.mjs build/web/page >build/bench/web_page.txt
 
 echo
 echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, Linux $(uname -r)"
 echo
 echo "| figure | measured (median) | budget | |"
 echo "|---|---|---|---|"
-grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt build/bench/batch.txt
+grep -h '^|' build/bench/terminal.txt build/bench/number_forms.txt build/bench/batch.txt \
+  build/bench/web_page.txt

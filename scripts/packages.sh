@@ -38,6 +38,18 @@ PACKAGE_PACKAGES=(dpkg-dev lintian)
 LIBCXX_PACKAGES=(libc++-dev libc++abi-dev)
 AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
   libvterm-dev:arm64)
+# What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
+# its optimiser loads into node.
+WEB_PACKAGES=(emscripten node-acorn)
+# What the web page's tests need on top: Chromium, driven by a node package from npm.
+WEB_TEST_PACKAGES=(chromium)
+
+# Node.js with npm: the machine's own when it has one, else Debian's.
+ensure_node() {
+  command -v node >/dev/null && command -v npm >/dev/null && return 0
+  ensure_packages nodejs npm
+}
+
 # What the benchmarks need on top of the tests' packages: Google Benchmark.
 BENCH_PACKAGES=(libbenchmark-dev)
 # What trying the program by hand in real terminals needs (no script of the test run uses it):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
 # end-to-end tests; the Debian package (built, checked with lintian, its program run from the
-# unpacked files); the software extended type against the x87 80-bit build; a clang and libc++
+# unpacked files); the web page's core against the native program and the page in headless
+# Chromium; the software extended type against the x87 80-bit build; a clang and libc++
 # build with all tests; an aarch64 cross-build tested under qemu-user; the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets side by side, a minute each;
 # clang-tidy, cppcheck and the clang-format layout check. Any finding fails the script.
@@ -40,6 +41,16 @@ ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 
 echo "== The Debian package: built with Debian's hardening flags, lintian, the unpacked program"
 scripts/check_package.sh "$build/package"
+
+echo "== The web page: its core against the native program under node, the page in headless Chromium"
+ensure_packages "${WEB_TEST_PACKAGES[@]}"
+ensure_node
+scripts/build_web.sh "$build/web" >/dev/null
+# The browser driver from npm, as the lock file has it; it downloads no browser.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+node tests/web/compare_with_native.mjs "$build/test/emecalc" "$build/web/node/emecalc-node.js" 2000
+node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+echo "Screenshots of the page: $build/web/artefacts"
 
 # The portability stages build with optimisation but without debugging information, and only
 # what they run. (-O2: GCC 12's -O3 gives false -Wrestrict warnings inside std::string.)

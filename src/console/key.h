@@ -78,4 +78,10 @@ inline constexpr std::uint8_t kAltF12 = 140;
 inline constexpr std::uint8_t kCtrl2 = 3;
 }  // namespace scan
 
+// A byte of redirected standard input as a key: that code. A NUL byte is the key that types
+// it, Ctrl-2; as code 0 alone it would read as Ctrl-Break and end the program.
+constexpr Key KeyOfInputByte(std::uint8_t byte) {
+  return byte == 0 ? ExtendedKey(scan::kCtrl2) : CharacterKey(byte);
+}
+
 }  // namespace emecalc

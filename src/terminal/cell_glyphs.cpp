@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace emecalc {
 namespace {

@@ -28,9 +28,7 @@ std::optional<Key> RedirectedInput::NextKey() {
       return kCtrlBreak;
     }
     if (next_byte_) {
-      // A NUL byte is the key that types it, Ctrl-2; as code 0 alone it would read as
-      // Ctrl-Break and end the program.
-      Key key = *next_byte_ == 0 ? ExtendedKey(scan::kCtrl2) : CharacterKey(*next_byte_);
+      const Key key = KeyOfInputByte(*next_byte_);
       next_byte_.reset();
       return key;
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace emecalc {
 namespace {

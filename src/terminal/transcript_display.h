@@ -1,16 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "console/display.h"
 
 namespace emecalc {
-
-// The screen as a transcript writes it: rows 1 to the last row that is not blank, each
-// without its trailing blanks and ended by a line feed, then one line holding a single form
-// feed. Characters are their screen glyphs in UTF-8. Empty when all 25 rows are blank.
-std::string ScreenTranscript(const Screen& screen);
 
 // The display when standard output is not the terminal: plain UTF-8 text, no escape
 // sequences. The screen is written each time it is about to be cleared and once at the end.

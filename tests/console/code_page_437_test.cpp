@@ -1,4 +1,4 @@
-#include "terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

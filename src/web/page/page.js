@@ -1,0 +1,323 @@
+// The page around the program: draws its 80 by 25 screen as text, turns the keyboard's events,
+// the on-screen keyboard's input and pastes into PC key codes for it, and starts it.
+'use strict';
+
+(function () {
+  const kRows = 25;
+  const kColumns = 80;
+
+  const screen = document.getElementById('screen');
+  const cursor = document.createElement('div');
+  const typing = document.getElementById('typing');
+  const status = document.getElementById('status');
+  const ended = document.getElementById('ended');
+
+  // --- The screen ---------------------------------------------------------------------------
+
+  const rows = [];
+  for (let r = 0; r < kRows; ++r) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    rows.push(row);
+  }
+  cursor.id = 'cursor';
+  cursor.hidden = true;
+  screen.replaceChildren(...rows, cursor);
+  const shown = new Uint8Array(kRows * kColumns * 2); // cells as last drawn
+  let drawnOnce = false;
+  let glyphs = [];               // the text of each character code
+  const codeOfGlyph = new Map(); // typed characters of the code page's upper half
+
+  function start(glyphTable) {
+    glyphs = Array.from(glyphTable, (point) => String.fromCodePoint(point));
+    for (let code = 128; code < 256; ++code) codeOfGlyph.set(glyphs[code], code);
+  }
+
+  // One row as runs of cells of the same attribute; characters outside printable ASCII sit in
+  // cells of their own width, so that a symbol from another font cannot shift the columns.
+  function drawRow(r, cells) {
+    const row = rows[r];
+    const runs = document.createDocumentFragment();
+    let c = 0;
+    while (c < kColumns) {
+      const attribute = cells[(r * kColumns + c) * 2 + 1];
+      const run = document.createElement('span');
+      run.className = 'f' + (attribute & 15) + ' b' + ((attribute >> 4) & 7) +
+        (attribute & 128 ? ' k' : '');
+      let text = '';
+      for (; c < kColumns && cells[(r * kColumns + c) * 2 + 1] === attribute; ++c) {
+        const code = cells[(r * kColumns + c) * 2];
+        if (code >= 32 && code < 127) {
+          text += String.fromCharCode(code);
+          continue;
+        }
+        if (text) run.appendChild(document.createTextNode(text));
+        text = '';
+        const glyph = document.createElement('span');
+        glyph.className = 'g';
+        glyph.textContent = glyphs[code] || ' ';
+        run.appendChild(glyph);
+      }
+      if (text) run.appendChild(document.createTextNode(text));
+      runs.appendChild(run);
+    }
+    row.replaceChildren(runs);
+  }
+
+  function present(cells, cursorRow, cursorColumn, cursorShape) {
+    for (let r = 0; r < kRows; ++r) {
+      const from = r * kColumns * 2;
+      let same = drawnOnce;
+      for (let i = from; same && i < from + kColumns * 2; ++i) same = cells[i] === shown[i];
+      if (same) continue;
+      shown.set(cells.subarray(from, from + kColumns * 2), from);
+      drawRow(r, cells);
+    }
+    drawnOnce = true;
+    if (cursorShape === 0) {
+      cursor.hidden = true;
+      return;
+    }
+    const attribute = cells[((cursorRow - 1) * kColumns + cursorColumn - 1) * 2 + 1];
+    cursor.className = (cursorShape === 2 ? 'lower-half' : 'underline') + ' f' + (attribute & 15);
+    cursor.style.setProperty('--row', String(cursorRow - 1));
+    cursor.style.setProperty('--column', String(cursorColumn - 1));
+    cursor.hidden = false;
+    // Restart the cursor's blinking where it moved, so that it is seen at once.
+    cursor.getAnimations().forEach((blink) => { blink.currentTime = 0; });
+  }
+
+  let audio = null;
+  function bell() {
+    screen.classList.remove('bell');
+    void screen.offsetWidth; // start the flash afresh
+    screen.classList.add('bell');
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 800;
+      volume.gain.value = 0.04;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.08);
+    } catch (e) {
+      // No sound here: the flash alone is the bell.
+    }
+  }
+
+  let running = true;
+  function end() {
+    running = false;
+    cursor.hidden = true;
+    document.getElementById('keys').hidden = true;
+    ended.hidden = false;
+    document.getElementById('again').focus();
+  }
+
+  // --- Keys ---------------------------------------------------------------------------------
+
+  const queue = [];       // keys not yet taken: character code | scan code << 8
+  let waiter = null;      // the program's wait for a key, when it waits
+  let discardedAt = -1;   // events of keys pressed before this time are dropped
+
+  function putKeys(keys) {
+    if (!running || keys.length === 0) return;
+    queue.push(...keys);
+    if (waiter) {
+      const wake = waiter;
+      waiter = null;
+      wake(queue.shift());
+    }
+  }
+
+  const page = {
+    start,
+    present,
+    bell,
+    end,
+    keyWaiting: () => queue.length > 0,
+    takeKey: () => queue.shift(),
+    whenKey: (wake) => { waiter = wake; },
+    discardKeys: () => {
+      queue.length = 0;
+      discardedAt = performance.now();
+    },
+  };
+
+  const character = (code) => code;
+  const extended = (scan) => scan << 8;
+  const kCtrlBreak = 0;
+
+  // Scan codes of the cursor and editing keys: alone (and with Shift), with Ctrl, with Alt.
+  const kMovementKeys = {
+    Home: [71, 119, 151], ArrowUp: [72, 141, 152], PageUp: [73, 132, 153],
+    ArrowLeft: [75, 115, 155], ArrowRight: [77, 116, 157], End: [79, 117, 159],
+    ArrowDown: [80, 145, 160], PageDown: [81, 118, 161], Insert: [82, 146, 162],
+    Delete: [83, 147, 163],
+  };
+  // The scan code of each letter's key, for Alt with a letter.
+  const kLetterScans = {};
+  [['QWERTYUIOP', 16], ['ASDFGHJKL', 30], ['ZXCVBNM', 44]].forEach(([letters, first]) => {
+    [...letters].forEach((letter, i) => { kLetterScans['Key' + letter] = first + i; });
+  });
+  // Alt with the top row's 1 to 9, 0, minus and equals.
+  const kTopRow = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8',
+    'Digit9', 'Digit0', 'Minus', 'Equal'];
+  // Ctrl with the punctuation keys that give control codes.
+  const kCtrlPunctuation = {
+    BracketLeft: character(27), Backslash: character(28), BracketRight: character(29),
+    Digit6: character(30), Minus: character(31), Digit2: extended(3),
+  };
+
+  function functionKey(n, event) {
+    if (n <= 10) {
+      if (event.altKey) return extended(103 + n);
+      if (event.ctrlKey) return extended(93 + n);
+      if (event.shiftKey) return extended(83 + n);
+      return extended(58 + n);
+    }
+    const eleventh = n - 11; // 0 for F11, 1 for F12
+    if (event.altKey) return extended(139 + eleventh);
+    if (event.ctrlKey) return extended(137 + eleventh);
+    if (event.shiftKey) return extended(135 + eleventh);
+    return extended(133 + eleventh);
+  }
+
+  // The code of a typed character: printable ASCII as it is, the code page's other characters
+  // as their codes from 128 up; null for a character the code page lacks.
+  function codeOfCharacter(text) {
+    const point = text.codePointAt(0);
+    if (point >= 32 && point < 127) return point;
+    const code = codeOfGlyph.get(text);
+    return code === undefined ? null : code;
+  }
+
+  // The PC key of a keydown event, or null for one the page leaves to the browser.
+  function keyOfEvent(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    const ctrl = event.ctrlKey && !altGraph;
+    const alt = event.altKey && !altGraph;
+    if (event.metaKey) return null;
+    const key = event.key;
+    if (key === 'Cancel' || (ctrl && key === 'Pause')) return kCtrlBreak;
+    if (key in kMovementKeys) return extended(kMovementKeys[key][alt ? 2 : ctrl ? 1 : 0]);
+    const f = /^F([1-9]|1[0-2])$/.exec(key);
+    if (f) return functionKey(Number(f[1]), event);
+    switch (key) {
+      case 'Enter': return character(ctrl ? 10 : 13);
+      case 'Escape': return character(27);
+      case 'Backspace': return character(ctrl ? 127 : 8);
+      case 'Tab': return event.shiftKey ? extended(15) : character(9);
+      case 'PrintScreen': return ctrl ? extended(114) : null;
+      default: break;
+    }
+    if (alt) {
+      if (event.code in kLetterScans) return extended(kLetterScans[event.code]);
+      const top = kTopRow.indexOf(event.code);
+      if (top >= 0) return extended(120 + top);
+      return null;
+    }
+    if (ctrl) {
+      // Ctrl-V is the browser's paste, which types the pasted text; Ctrl-C copies while text
+      // of the screen is selected, and is the break key otherwise.
+      if (/^[vV]$/.test(key)) return null;
+      if (/^[cC]$/.test(key) && !window.getSelection().isCollapsed) return null;
+      if (/^[a-zA-Z]$/.test(key)) return character(key.toUpperCase().charCodeAt(0) - 64);
+      if (/^Key[A-Z]$/.test(event.code)) return character(event.code.charCodeAt(3) - 64);
+      if (event.code in kCtrlPunctuation) return kCtrlPunctuation[event.code];
+      return null;
+    }
+    if ([...key].length === 1) {
+      const code = codeOfCharacter(key);
+      return code === null ? undefined : character(code);
+    }
+    return null;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (!running) return;
+    const key = keyOfEvent(event);
+    if (key === null) return; // the browser's, or the on-screen keyboard's input event
+    event.preventDefault();
+    if (key === undefined || event.timeStamp < discardedAt) return;
+    putKeys([key]);
+  });
+
+  // Text as typed keys: each line end (CR LF, CR or LF) is one Enter, a tab is Tab, and
+  // characters the code page lacks are left out.
+  function keysOfText(text) {
+    const keys = [];
+    for (const piece of text.replace(/\r\n?/g, '\n')) {
+      if (piece === '\n') keys.push(character(13));
+      else if (piece === '\t') keys.push(character(9));
+      else {
+        const code = codeOfCharacter(piece);
+        if (code !== null) keys.push(character(code));
+      }
+    }
+    return keys;
+  }
+
+  document.addEventListener('paste', (event) => {
+    event.preventDefault();
+    putKeys(keysOfText(event.clipboardData.getData('text/plain')));
+  });
+
+  // The on-screen keyboard of a phone or tablet types into a hidden text field: what arrives
+  // there becomes keys, and the field is emptied again. A blank stays in it so that Backspace
+  // has something to delete.
+  const kFieldRest = ' ';
+  typing.value = kFieldRest;
+  typing.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    if (event.inputType === 'deleteContentBackward') putKeys([character(8)]);
+    else if (event.inputType === 'insertLineBreak') putKeys([character(13)]);
+    else if (event.data) putKeys(keysOfText(event.data));
+    typing.value = kFieldRest;
+  });
+  typing.addEventListener('compositionend', (event) => {
+    putKeys(keysOfText(event.data || ''));
+    typing.value = kFieldRest;
+  });
+
+  // A click or tap on the screen gives it the keyboard (and on a touch device brings up the
+  // on-screen one), unless it was the end of selecting text to copy.
+  screen.addEventListener('click', () => {
+    if (window.getSelection().isCollapsed) typing.focus({ preventScroll: true });
+  });
+
+  // The row of keys below the screen, for keys a touch keyboard lacks or a browser keeps.
+  document.querySelectorAll('#keys button').forEach((button) => {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      putKeys([Number(button.dataset.code) | (Number(button.dataset.scan || 0) << 8)]);
+    });
+  });
+
+  document.getElementById('again').addEventListener('click', () => window.location.reload());
+
+  // --- Size ---------------------------------------------------------------------------------
+
+  // The screen fills the window as far as its 80 by 25 proportions allow. Its width and height
+  // both grow with its font size, so one measurement at the present size gives the scale.
+  function fit() {
+    const size = parseFloat(getComputedStyle(screen).fontSize);
+    const shown = screen.getBoundingClientRect();
+    const below = document.getElementById('below').getBoundingClientRect().height;
+    const roomWidth = document.documentElement.clientWidth * 0.98;
+    const roomHeight = (document.documentElement.clientHeight - below) * 0.96;
+    const scale = Math.min(roomWidth / shown.width, roomHeight / shown.height);
+    screen.style.fontSize = Math.max(4, Math.floor(size * scale * 10) / 10) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // --- Start --------------------------------------------------------------------------------
+
+  typing.focus({ preventScroll: true });
+  createEmecalc({ page: page }).catch((error) => {
+    status.textContent = 'The program could not be started: ' + error +
+      '. Serve this folder from a web server (see the README).';
+  });
+})();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "console/display.h"
+
+namespace emecalc {
+
+// The screen in the web page: the 80 by 25 cells as text in the page, drawn by the page's
+// script from the screen model whenever the program is about to wait. The bell flashes the
+// screen and sounds a quiet tone; at the end a line below the screen says the program has
+// ended.
+class PageDisplay : public Display {
+ public:
+  // Hands the page the glyphs of the 256 character codes.
+  PageDisplay();
+
+  void Present(const ConsoleState& state) override;
+  void Bell() override;
+  void BeforeClear(const ConsoleState&) override {}
+  bool IsConsole() const override { return true; }
+  void End(const ConsoleState& state) override;
+};
+
+}  // namespace emecalc

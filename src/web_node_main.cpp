@@ -1,0 +1,14 @@
+// The web build's core under node: bytes in on standard input, the transcript out on
+// standard output, and the exit statuses of the native program with both redirected.
+#include <unistd.h>
+
+#include "dialogue/dialogue.h"
+#include "web/input_bytes.h"
+#include "web/transcript_output.h"
+
+int main() {
+  emecalc::TranscriptOutput display(STDOUT_FILENO);
+  emecalc::InputBytes keys(STDIN_FILENO);
+  emecalc::Console console{{}, keys, display};
+  return emecalc::RunDialogue(console);
+}

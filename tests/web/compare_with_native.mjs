@@ -1,0 +1,188 @@
+// The web build's core against the native program: both are fed the same bytes on standard
+// input, and their transcripts, error output and exit statuses must be identical. The
+// sessions are those of the dialogue and end-to-end tests and the fuzzer's seeds, then random
+// sessions from a fixed seed.
+//
+// Usage: node compare_with_native.mjs NATIVE_PROGRAM NODE_ENTRY.js [RANDOM_SESSIONS]
+import { spawn } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
+import { join } from 'node:path';
+import test from 'node:test';
+import assert from 'node:assert/strict';
+
+const [native, nodeEntry, randomCount = '2000'] = process.argv.slice(2);
+if (!native || !nodeEntry) {
+  console.error('usage: compare_with_native.mjs NATIVE_PROGRAM NODE_ENTRY.js [RANDOM_SESSIONS]');
+  process.exit(2);
+}
+const here = new URL('.', import.meta.url).pathname;
+
+const worked = ['500', '1', '22', '252', '22', '.5', '.8', '50', '-1'];
+const lines = (entries, end = '\n') => entries.map((entry) => entry + end).join('');
+
+// The dialogue tests' sessions as the bytes a file would hold.
+const kFixedSessions = {
+  'worked example, Unix line ends': '\n' + lines(worked) + '\nn\n',
+  'worked example, DOS line ends': '\r\n' + lines(worked, '\r\n') + 'n\r\n',
+  'key label line shown': '\n\x14' + lines(worked) + '\nn\n',
+  'input ends during an entry': '\n500\n1\n22',
+  'input ends at the closing question': '\n' + lines(worked),
+  'no input at all': '',
+  'first run without a negative value': ' ' + lines([...worked.slice(0, 8), '7']) + ' n\n',
+  'later run without a negative value':
+    ' ' + lines(worked) + ' y\n' + lines([...worked.slice(0, 8), '99']) + ' n\n',
+  'typed ahead during the introduction': '12' + lines(['0', ...worked.slice(1)]) + ' n\n',
+  'a rejected entry': ' ' + lines(['500', '1', '22x', ...worked.slice(2)]) + ' n\n',
+  'overflow and type mismatch': ' 1E39\n&HFFFFF%\n"a",b\n' + lines(worked) + ' n\n',
+  '0 W: the fatal report': ' ' + lines(['0', ...worked.slice(1)]) + 'x',
+  'Ctrl-C in an entry': ' ' + lines(['500', '1']) + '2\x03',
+  'Ctrl-C as the pause key': '\x03' + lines(worked) + '\x03n\n',
+  'the longest line and one more': ' ' + '1'.repeat(256) + '\n' + lines(worked.slice(1)) + ' n\n',
+  'editing keys': ' 5x\x1b500\r1\x08\x081\n\t22\x1d\x1d\x1c\n' + lines(worked.slice(3)) + ' n\n',
+  ...Object.fromEntries(ANSWERS()),
+};
+function* ANSWERS() {
+  for (const answer of ['y', 'Y', 'yes', 'n', 'N', '']) {
+    const again = answer === 'y' || answer === 'Y' ? lines(worked) + ' n\n' : '';
+    yield [`closing answer "${answer}"`, ' ' + lines(worked) + ' ' + answer + '\n' + again];
+  }
+}
+
+// A small generator with a fixed seed, so that every run compares the same sessions.
+function generator(seed) {
+  let state = seed >>> 0;
+  const next = () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  const below = (n) => Math.floor(next() * n);
+  const pick = (list) => list[below(list.length)];
+  return { next, below, pick };
+}
+
+// One entry: mostly numbers a station could have, sometimes the edges of the number forms,
+// wrong forms, editing keys and odd bytes.
+function randomEntry(g, index) {
+  const near = () => {
+    // A value near the worked example's, so that most sessions reach the results screen.
+    const value = Number(worked[index]) * (0.25 + 1.5 * g.next());
+    return value.toPrecision(1 + g.below(7));
+  };
+  const edges = [
+    () => '-1',
+    () => (g.next() * 1000).toFixed(g.below(4)),
+    () => String(Math.round((g.next() - 0.5) * 2e6)),
+    () => (g.next() * 10 ** (g.below(80) - 40)).toExponential(g.below(8)).replace('e', g.pick(['E', 'D', 'e'])),
+    () => g.pick(['0', '.', '-0', '1E38', '3.402823E+38', '3.5E38', '1E-45', '1E-46', '&H7FFF',
+      '&HFFFF', '&O777', '1#', '1!', '2.5%', '1,2', '"7"', '12 x', 'abc', '', '   ', '1e', '+']),
+    () => g.pick(['250', '252', '253.5']) + g.pick(['', '.', '0']),
+  ];
+  const roll = g.next();
+  let text = roll < 0.45 ? String(worked[index]) : roll < 0.7 ? near() : g.pick(edges)();
+  if (g.next() < 0.15) {
+    // Editing keys and stray bytes in the middle of the line.
+    const at = g.below(text.length + 1);
+    const extra = g.pick(['\x1b', '\x08', '\t', '\x1d', '\x1c', '\x0b', '\x0e', '\x05', '\x12',
+      '\x15', '\x02', '\x06', '\x14', '\x00', '\x7f', '\xe9', '\xff', '\x01', '\x07', ' ']);
+    text = text.slice(0, at) + extra + text.slice(at);
+  }
+  return text;
+}
+
+function randomSession(seed) {
+  const g = generator(seed);
+  const end = g.pick(['\n', '\r\n', '\r']);
+  let bytes = g.pick([' ', '\n', 'x', '\x03', '\r\n']);
+  const runs = 1 + (g.next() < 0.25 ? 1 : 0) + (g.next() < 0.05 ? 1 : 0);
+  for (let run = 0; run < runs; ++run) {
+    for (let i = 0; i < 9; ++i) bytes += randomEntry(g, i) + end;
+    bytes += g.pick([' ', '\n', 'q', '\x03']);
+    bytes += (run + 1 < runs ? g.pick(['y', 'Y']) : g.pick(['n', 'N', '', 'yes', 'y'])) + end;
+  }
+  if (g.next() < 0.1) bytes = bytes.slice(0, g.below(bytes.length));  // input ends early
+  if (g.next() < 0.03) bytes += '\x03';
+  return Buffer.from(bytes, 'latin1');
+}
+
+function run(command, args, input) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    const out = [];
+    const err = [];
+    child.stdout.on('data', (chunk) => out.push(chunk));
+    child.stderr.on('data', (chunk) => err.push(chunk));
+    child.on('error', reject);
+    child.on('close', (status, signal) =>
+      resolve({ status, signal, out: Buffer.concat(out), err: Buffer.concat(err).toString() }));
+    child.stdin.on('error', () => {});  // a program that ends before reading everything
+    child.stdin.end(input);
+  });
+}
+
+async function compare(input) {
+  const [a, b] = await Promise.all([
+    run(native, [], input),
+    run(process.execPath, ['--no-experimental-fetch', nodeEntry], input),
+  ]);
+  return { native: a, web: b };
+}
+
+function describe(input) {
+  return JSON.stringify(input.toString('latin1'));
+}
+
+function assertSame(result, input) {
+  assert.equal(result.web.err, result.native.err, `error output for ${describe(input)}`);
+  assert.equal(result.web.status, result.native.status, `exit status for ${describe(input)}`);
+  assert.ok(result.web.out.equals(result.native.out),
+    `transcript for ${describe(input)}:\n--- native\n${result.native.out}\n--- web\n${result.web.out}`);
+}
+
+test('the dialogue tests\' sessions', async (t) => {
+  for (const [name, text] of Object.entries(kFixedSessions)) {
+    await t.test(name, async () => {
+      const input = Buffer.from(text, 'latin1');
+      const result = await compare(input);
+      assert.ok(result.native.out.length > 0 || text === '', 'the native program wrote a transcript');
+      assertSame(result, input);
+    });
+  }
+});
+
+test('the fuzzer\'s seed sessions', async (t) => {
+  const folder = join(here, '..', '..', 'fuzz', 'corpus', 'dialogue');
+  for (const name of readdirSync(folder)) {
+    await t.test(name, async () => {
+      const input = readFileSync(join(folder, name));
+      assertSame(await compare(input), input);
+    });
+  }
+});
+
+test(`${randomCount} random sessions`, async () => {
+  const count = Number(randomCount);
+  const statuses = new Map();
+  let nextSeed = 0;
+  let mismatch = null;
+  const worker = async () => {
+    while (nextSeed < count && !mismatch) {
+      const input = randomSession(nextSeed++);
+      const result = await compare(input);
+      try {
+        assertSame(result, input);
+      } catch (error) {
+        mismatch = mismatch || error;
+      }
+      statuses.set(result.native.status, (statuses.get(result.native.status) || 0) + 1);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.max(1, availableParallelism()) }, worker));
+  if (mismatch) throw mismatch;
+  // The sessions reach every end of the program, or the comparison proves less than it seems.
+  console.log('exit statuses of the random sessions:', Object.fromEntries(statuses));
+  for (const status of [0, 1, 130]) assert.ok(statuses.get(status) > 0, `some session ends with status ${status}`);
+});
