@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "commandline/field_problem.h"
 #include "commandline/station_solve.h"
 #include "linkbudget/station.h"
 #include "numbers/number_field.h"
@@ -57,20 +58,6 @@ Fields SplitAtBlanks(std::string_view line) {
     while (at < line.size() && !IsSeparatingBlank(line[at])) ++at;
     AddField(fields, line.substr(start, at - start));
   }
-}
-
-std::string_view FieldProblem(FieldStatus status) {
-  switch (status) {
-    case FieldStatus::Ok:
-      return {};
-    case FieldStatus::Overflow:
-      return "Overflow";
-    case FieldStatus::TypeMismatch:
-      return "Type mismatch";
-    case FieldStatus::NotANumber:
-      return "not a number";
-  }
-  return {};
 }
 
 // The nine columns; a column whose index is in neither shown nor solved is left empty.

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "commandline/field_problem.h"
 #include "numbers/number_field.h"
 
 namespace emecalc {
@@ -49,21 +50,6 @@ std::string OptionProblem(int argc, char* argv[]) {
   if (const std::string_view name = LongOptionName(optopt); !name.empty())
     return "option '--" + std::string(name) + "' takes no argument";
   return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
-}
-
-// How one value of the nine-value form failed, or nothing when it reads.
-std::string_view FieldProblem(FieldStatus status) {
-  switch (status) {
-    case FieldStatus::Ok:
-      return {};
-    case FieldStatus::Overflow:
-      return "Overflow";
-    case FieldStatus::TypeMismatch:
-      return "Type mismatch";
-    case FieldStatus::NotANumber:
-      return "not a number";
-  }
-  return {};
 }
 
 CommandLine StationForm(const std::vector<std::string>& values) {

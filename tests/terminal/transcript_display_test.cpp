@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/screen_text.h"
+
 namespace emecalc {
 namespace {
 
-void Put(Screen& screen, int row, int column, std::string_view text) {
-  for (char c : text)
-    screen[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column++ - 1)].character =
-        static_cast<std::uint8_t>(c);
-}
+using testing::Put;
 
 TEST(TranscriptDisplay, WritesBeforeEachClearAndOnceAtTheEnd) {
   int fds[2];
