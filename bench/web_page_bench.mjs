@@ -4,18 +4,13 @@
 // table rows of figure, measured value and budget, like the other benchmarks.
 //
 // Usage: node web_page_bench.mjs PAGE_FOLDER [LOADS]
-// Run from tests/web's node_modules (puppeteer-core); the browser is EMECALC_CHROMIUM or
+// puppeteer-core comes from tests/web's node_modules; the browser is EMECALC_CHROMIUM or
 // chromium on the PATH.
-import { createServer } from 'node:http';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launchChromium, serve } from '../tests/web/browser.mjs';
 
 const [pageFolder, loadsText = '9'] = process.argv.slice(2);
 if (!pageFolder) {
@@ -38,34 +33,10 @@ row('the script and the .wasm after gzip -9',
 
 // --- The browser -----------------------------------------------------------------------------
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
-const server = createServer((request, response) => {
-  const path = new URL(request.url, 'http://x').pathname;
-  const file = join(pageFolder, path === '/' ? 'index.html' : path.replace(/\.\.+/g, ''));
-  try {
-    const body = readFileSync(file);
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve(pageFolder);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-
-const chromium = process.env.EMECALC_CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-const profile = mkdtempSync(join(tmpdir(), 'emecalc-bench-'));
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  userDataDir: profile,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync',
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-});
+const chromium = await launchChromium();
+const { browser } = chromium;
 const page = await browser.newPage();
 await page.setViewport({ width: 1280, height: 800 });
 
@@ -124,6 +95,5 @@ row('from a key\'s event to the frame that paints its change',
   `${median(frames).toFixed(1)} ms (slowest ${Math.max(...frames).toFixed(1)} ms)`,
   'within one frame: <= 16.7 ms', median(frames) <= 16.7);
 
-await browser.close();
+await chromium.close();
 server.close();
-rmSync(profile, { recursive: true, force: true });

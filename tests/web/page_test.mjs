@@ -6,14 +6,11 @@
 //
 // Usage: node page_test.mjs PAGE_FOLDER ARTEFACT_FOLDER
 // The browser is EMECALC_CHROMIUM, else chromium (or chromium-browser) on the PATH.
-import { createServer } from 'node:http';
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import puppeteer from 'puppeteer-core';
+import { launchChromium, serve } from './browser.mjs';
 
 const [pageFolder, artefacts] = process.argv.slice(2);
 if (!pageFolder || !artefacts) {
@@ -22,51 +19,10 @@ if (!pageFolder || !artefacts) {
 }
 mkdirSync(artefacts, { recursive: true });
 
-function findChromium() {
-  if (process.env.EMECALC_CHROMIUM) return process.env.EMECALC_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on the PATH; set EMECALC_CHROMIUM to the browser');
-}
-
-// A static file server for the page folder, on 127.0.0.1 only.
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png' };
-function serve(folder) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(folder, path === '/' ? 'index.html' : path);
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 const server = await serve(pageFolder);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const profile = mkdtempSync(join(tmpdir(), 'emecalc-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: findChromium(),
-  headless: true,
-  userDataDir: profile,
-  args: [
-    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync',
-    // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
-    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-  ],
-});
+const chromium = await launchChromium();
+const { browser } = chromium;
 const page = await browser.newPage();
 await page.setViewport({ width: 1280, height: 800 });
 
@@ -319,7 +275,6 @@ test('the page loads nothing from elsewhere and runs without complaint', async (
 });
 
 test.after(async () => {
-  await browser.close();
+  await chromium.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 });

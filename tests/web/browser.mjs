@@ -1,0 +1,66 @@
+// The page's surroundings for the browser test and the page benchmark: a static file server
+// for the built page on 127.0.0.1 only, and Debian's Chromium without a window, driven through
+// puppeteer-core (which brings no browser of its own).
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml' };
+
+// Serves the folder; resolves to the listening server.
+export function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path === '/' ? 'index.html' : path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The browser: EMECALC_CHROMIUM, else chromium (or chromium-browser) on the PATH.
+function findChromium() {
+  if (process.env.EMECALC_CHROMIUM) return process.env.EMECALC_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on the PATH; set EMECALC_CHROMIUM to the browser');
+}
+
+// Starts headless Chromium with an empty profile of its own; close() ends it and removes the
+// profile.
+export async function launchChromium() {
+  const profile = mkdtempSync(join(tmpdir(), 'emecalc-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync',
+      // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
