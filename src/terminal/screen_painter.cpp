@@ -1,6 +1,7 @@
 #include "terminal/screen_painter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "terminal/terminfo.h"
@@ -66,20 +67,36 @@ void ScreenPainter::Paint(const Screen& screen, int first_row, int rows) {
     PaintRow(screen[static_cast<std::size_t>(first_row + row)], row);
 }
 
-void ScreenPainter::Scroll(bool up) {
-  // On a terminal wider than the screen the new row must keep the terminal's own colours.
+bool ScreenPainter::CanScroll(int rows) const {
+  if (rows > 0) return !capabilities_.ind.empty() || !capabilities_.indn.empty();
+  return !capabilities_.ri.empty() || !capabilities_.rin.empty();
+}
+
+void ScreenPainter::Scroll(int rows) {
+  if (rows == 0) return;
+  // On a terminal wider than the screen the new rows must keep the terminal's own colours.
   if (columns_ > kColumns || !capabilities_.erases_in_pen) DefaultPen();
-  const int last = std::min(rows_, kRows) - 1;
-  if (up) {
+  const int by = std::abs(rows);
+  const int shown_rows = std::min(rows_, kRows);
+  // One row at a time, or all at once, whichever is shorter.
+  auto shorter = [&](const std::string& one, const std::string& many) {
+    std::string repeated = Repeated(one, by);
+    std::string at_once = With(many, by);
+    if (repeated.empty() || (!at_once.empty() && at_once.size() < repeated.size())) return at_once;
+    return repeated;
+  };
+  const auto first = shown_.begin();
+  const auto end = shown_.begin() + shown_rows;
+  if (rows > 0) {
     MoveTo(rows_ - 1, 0);
-    out_ += capabilities_.ind;
-    std::move(shown_.begin() + 1, shown_.begin() + last + 1, shown_.begin());
-    shown_[static_cast<std::size_t>(last)].fill(Shown{});
+    out_ += shorter(capabilities_.ind, capabilities_.indn);
+    if (by < shown_rows) std::move(first + by, end, first);
+    for (auto row = std::max(first, end - by); row != end; ++row) row->fill(Shown{});
   } else {
     MoveTo(0, 0);
-    out_ += capabilities_.ri;
-    std::move_backward(shown_.begin(), shown_.begin() + last, shown_.begin() + last + 1);
-    shown_[0].fill(Shown{});
+    out_ += shorter(capabilities_.ri, capabilities_.rin);
+    if (by < shown_rows) std::move_backward(first, end - by, end);
+    for (auto row = first; row != std::min(end, first + by); ++row) row->fill(Shown{});
   }
 }
 

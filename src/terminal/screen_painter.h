@@ -25,6 +25,7 @@ struct PaintCapabilities {
   std::string bold, blink, rev;        // attributes on
   std::string smacs, rmacs;            // line-drawing set on, off
   std::string ind, ri;                 // scroll up, down (at the bottom, top row)
+  std::string indn, rin;               // scroll up, down by n rows (parameterised)
   bool erases_in_pen = false;          // bce: erasing uses the pen's background
   bool last_cell_safe = true;          // writing the terminal's last cell does not scroll
   bool newline_returns = false;        // the line feed of cud1 also returns (ONLCR)
@@ -53,8 +54,9 @@ class ScreenPainter {
   // terminal's rows 0 .. rows - 1, the columns that fit.
   void Paint(const Screen& screen, int first_row, int rows);
 
-  // Scrolls the whole terminal by one row: up (row 0 is lost) or down.
-  void Scroll(bool up);
+  // Scrolls the whole terminal by a number of rows: up (row 0 is lost) for a positive one,
+  // down for a negative one. The rows that come in are unknown until painted.
+  void Scroll(int rows);
 
   void MoveTo(int row, int column);
 
@@ -70,8 +72,8 @@ class ScreenPainter {
   // What has been drawn since the last call.
   std::string TakeOutput();
 
-  // Whether the terminal can scroll its whole screen by one row each way.
-  bool CanScroll() const { return !capabilities_.ind.empty() && !capabilities_.ri.empty(); }
+  // Whether the terminal can scroll its whole screen that way (as Scroll counts).
+  bool CanScroll(int rows) const;
 
  private:
   // How a cell is drawn: colours as terminal palette indexes (-1 the terminal's own) and

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/screen_window.h"
 #include "terminal/terminfo.h"
 
 // ncurses last: it defines many short macro names.
@@ -17,7 +18,9 @@
 namespace emecalc {
 namespace {
 
-constexpr int kLeastRows = kRows - 1;  // a terminal of 24 rows shows 24 of the 25
+// The least rows of a terminal that shows a window of the screen: 20 rows hold all the text
+// of every screen but the introduction's first lines, the key label line included.
+constexpr int kLeastRows = 20;
 
 // The capabilities of the loaded terminal description that the painter draws with.
 PaintCapabilities LoadCapabilities(int out_fd) {
@@ -32,6 +35,8 @@ PaintCapabilities LoadCapabilities(int out_fd) {
   c.ech = Capability("ech");
   c.setaf = Capability("setaf");
   c.setab = Capability("setab");
+  c.indn = Capability("indn");
+  c.rin = Capability("rin");
   for (auto [field, name] : {std::pair{&c.home, "home"},
                              {&c.cuf1, "cuf1"},
                              {&c.cub1, "cub1"},
@@ -56,8 +61,6 @@ PaintCapabilities LoadCapabilities(int out_fd) {
                       (modes.c_oflag & ONLCR) != 0;
   return c;
 }
-
-bool IsBlankCode(std::uint8_t code) { return code == ' ' || code == 0 || code == 255; }
 
 // The notice's text, broken between words to the terminal's width.
 std::vector<std::string> NoticeLines(int rows, int columns) {
@@ -115,14 +118,6 @@ void TerminalDisplay::ReadSize() {
   painter_.SetSize(rows_, columns_);
 }
 
-int TerminalDisplay::ViewOffset(const ConsoleState& state) const {
-  if (view_rows_ == kRows) return 0;
-  const auto& last = state.screen[kRows - 1];
-  const bool blank =
-      std::all_of(last.begin(), last.end(), [](const Cell& c) { return IsBlankCode(c.character); });
-  return blank && state.cursor_row < kRows ? 0 : 1;
-}
-
 void TerminalDisplay::Present(const ConsoleState& state) {
   shown_ = state;
   if (too_small_) {
@@ -130,7 +125,7 @@ void TerminalDisplay::Present(const ConsoleState& state) {
     return;
   }
   if (!state.cursor_visible) SetCursorVisibility(0);
-  const int offset = ViewOffset(state);
+  const int offset = WindowOffset(state.screen, state.cursor_row, view_rows_);
   if (clear_attribute_) {
     // One clearing of the terminal, in the screen's colours where it can; then only the cells
     // that differ from its blank are sent. Not on a larger terminal, where what lies beyond
@@ -139,9 +134,10 @@ void TerminalDisplay::Present(const ConsoleState& state) {
     painter_.Clear(*clear_attribute_, Fits());
     clear_attribute_.reset();
   } else if (offset != offset_) {
-    // Row 25 comes into view or goes out of it: the terminal scrolls by one row.
-    if (painter_.CanScroll()) {
-      painter_.Scroll(offset > offset_);
+    // The window moves: the terminal scrolls by as many rows, and only the rows that come
+    // into view are drawn; a terminal that cannot scroll is drawn afresh.
+    if (painter_.CanScroll(offset - offset_)) {
+      painter_.Scroll(offset - offset_);
     } else {
       painter_.Forget();
     }
@@ -159,11 +155,11 @@ void TerminalDisplay::Present(const ConsoleState& state) {
 void TerminalDisplay::End(const ConsoleState& state) {
   shown_ = state;
   if (too_small_) {
-    // Whatever fits of the screen replaces the notice.
+    // Whatever fits of the screen replaces the notice: the window of the terminal's rows.
     painter_.Forget();
     painter_.Clear(state.attribute, false);
-    offset_ = 0;
-    painter_.Paint(state.screen, 0, std::min(rows_, kRows));
+    offset_ = WindowOffset(state.screen, state.cursor_row, view_rows_);
+    painter_.Paint(state.screen, offset_, view_rows_);
   }
   painter_.DefaultPen();
   Send();

@@ -14,10 +14,10 @@ namespace emecalc {
 // Each Present sends only what changed, and leaves the terminal in the colours it last drew
 // with, so that text typed in them costs its own bytes alone.
 //
-// The terminal needs at least 80 columns and 24 rows. With 25 rows or more the screen stands
-// at the top-left corner. With exactly 24 rows it shows 24 of the 25 rows: rows 1 to 24 while
-// row 25 is blank and the cursor is above it, rows 2 to 25 while row 25 holds anything or the
-// cursor is on it. On anything smaller a notice asks for a larger terminal.
+// The terminal needs at least 80 columns and 20 rows. With 25 rows or more the screen stands
+// at the top-left corner. With fewer it shows a window of the screen's rows (WindowOffset),
+// which moves, by scrolling the terminal, as soon as another window is the better one. On
+// anything smaller a notice asks for a larger terminal.
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(std::shared_ptr<CursesScreen> screen);
@@ -39,10 +39,6 @@ class TerminalDisplay : public Display {
 
  private:
   void ReadSize();
-
-  // The first row of the screen model on the terminal's top row: 0, or 1 on a terminal of 24
-  // rows while row 25 is in use.
-  int ViewOffset(const ConsoleState& state) const;
 
   // The terminal is exactly as large as the part of the screen it shows.
   bool Fits() const { return rows_ == view_rows_ && columns_ == kColumns; }
@@ -66,7 +62,7 @@ class TerminalDisplay : public Display {
   ConsoleState shown_{};
   int rows_ = kRows;  // the terminal's size
   int columns_ = kColumns;
-  int view_rows_ = kRows;  // rows of the screen model the terminal shows: 25 or 24
+  int view_rows_ = kRows;  // rows of the screen model the terminal shows: 20 to 25
   int offset_ = 0;         // the model row (from 0) on the terminal's top row
   bool too_small_ = false;
   bool notice_shown_ = false;

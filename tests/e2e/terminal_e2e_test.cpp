@@ -292,7 +292,7 @@ TEST(TerminalEndToEnd, ResizesRedrawAndATooSmallTerminalShowsANotice) {
   // a key typed meanwhile is dropped with a beep.
   program.Resize(20, 60);
   ASSERT_TRUE(
-      program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has"));
+      program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 20 rows; it has"));
   EXPECT_EQ(program.RowText(2), "60 by 20.");
   EXPECT_FALSE(program.Cursor().visible);
   const int bells = program.bells();
@@ -430,12 +430,12 @@ TEST(TerminalEndToEnd, AnEmptyNoColorKeepsTheColours) {
   EXPECT_EQ(program.WaitForExit(), 143);
 }
 
-TEST(TerminalEndToEnd, StartsWithTheNoticeInATerminalOfTwentyThreeRows) {
+TEST(TerminalEndToEnd, StartsWithTheNoticeInATerminalOfNineteenRows) {
   PtyOptions options;
-  options.rows = 23;
+  options.rows = 19;
   PtyProgram program(options);
   ASSERT_TRUE(program.WaitForText(
-      1, 1, "Please enlarge the terminal to 80 columns by 24 rows; it has 80 by 23."));
+      1, 1, "Please enlarge the terminal to 80 columns by 20 rows; it has 80 by 19."));
   program.Resize(25, 80);
   ASSERT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
   EXPECT_EQ(program.RowText(1), kIntroduction[0]);
@@ -839,7 +839,7 @@ TEST(TerminalEndToEnd, KeysTypedWhileTheNoticeShowsAreDroppedWithABeep) {
   options.columns = 79;
   options.rows = 24;
   PtyProgram program(options);
-  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 24 rows;"));
+  ASSERT_TRUE(program.WaitForText(1, 1, "Please enlarge the terminal to 80 columns by 20 rows;"));
   ASSERT_TRUE(program.WaitUntilWaitingForKey());
   // x, 5 and q beep and reach nothing; Ctrl-C becomes a Ctrl-Break, which a key pause ignores.
   program.Type("x5\x03q");

@@ -36,6 +36,8 @@ PaintCapabilities Xterm() {
   c.rmacs = "\x1b(B";
   c.ind = "\n";
   c.ri = "\x1bM";
+  c.indn = "\x1b[%p1%dS";
+  c.rin = "\x1b[%p1%dT";
   c.erases_in_pen = true;
   return c;
 }
@@ -136,6 +138,27 @@ TEST_F(PainterOnXterm, TheLastColumnLeavesTheCursorsPlaceUnknown) {
   Put(screen, 0, 79, "x", kCyanOnRed);
   // After the last column the terminal waits to wrap: the next motion is absolute.
   EXPECT_EQ(Draw(screen, 0, 0), "x\x1b[H");
+}
+
+TEST_F(PainterOnXterm, AWindowThatMovesScrollsAndDrawsOnlyTheRowsThatComeIn) {
+  // A terminal of 20 rows showing rows 1 to 20 of a screen whose rows are all different.
+  painter_.SetSize(20, 80);
+  Screen screen = Blank(kCyanOnRed);
+  for (int row = 0; row < 25; ++row)
+    Put(screen, row, 0, "r" + std::to_string(100 + row + 1).substr(1), kCyanOnRed);
+  painter_.Clear(kCyanOnRed, true);
+  painter_.Paint(screen, 0, 20);
+  painter_.MoveTo(0, 0);
+  painter_.TakeOutput();
+  // Three rows down the screen: three line feeds at the bottom (shorter than the scroll
+  // sequence), then rows 21 to 23 in the three rows that came in.
+  painter_.Scroll(3);
+  painter_.Paint(screen, 3, 20);
+  EXPECT_EQ(painter_.TakeOutput(), "\x1b[19B\n\n\n\x1b[2Ar21\x1b[K\n\rr22\x1b[K\n\rr23\x1b[K");
+  // And back up: one scroll sequence at the top (shorter than three reverse index).
+  painter_.Scroll(-3);
+  painter_.Paint(screen, 0, 20);
+  EXPECT_EQ(painter_.TakeOutput(), "\x1b[H\x1b[3Tr01\x1b[K\n\rr02\x1b[K\n\rr03\x1b[K");
 }
 
 }  // namespace
