@@ -16,6 +16,9 @@ emecalc_gzip(${PROJECT_SOURCE_DIR}/docs/emecalc.1 ${PROJECT_BINARY_DIR}/emecalc.
 emecalc_gzip(${EMECALC_PACKAGING_DIR}/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
 add_custom_target(emecalc_compressed_docs ALL
   DEPENDS ${PROJECT_BINARY_DIR}/emecalc.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+# Built with the program, so that whatever builds the program (run.sh builds only it) leaves
+# everything that `cmake --install` copies.
+add_dependencies(emecalc emecalc_compressed_docs)
 
 install(FILES ${PROJECT_BINARY_DIR}/emecalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${EMECALC_PACKAGING_DIR}/copyright

@@ -42,6 +42,9 @@ ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
 echo "== The Debian package: built with Debian's hardening flags, lintian, the unpacked program"
 scripts/check_package.sh "$build/package"
 
+echo "== run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
+scripts/check_run.sh
+
 echo "== The web page: its core against the native program under node, the page in headless Chromium"
 ensure_packages "${WEB_TEST_PACKAGES[@]}"
 ensure_node
