@@ -83,6 +83,30 @@ TEST(WindowOffset, ChoosesTheWindowThatHoldsTheCursorAndShowsTheMostText) {
   }
 }
 
+TEST(WindowOffset, OnTwentyFourRowsIsTheRuleOfTheDefaultWindow) {
+  // Rows 1 to 24 while row 25 is blank and the cursor is above it, rows 2 to 25 otherwise;
+  // except that the cursor's row is never hidden, which that rule did when the cursor was on
+  // row 1 and row 25 held something.
+  for (const bool first_row_text : {false, true}) {
+    for (const bool middle_text : {false, true}) {
+      for (const bool last_row_text : {false, true}) {
+        for (int cursor = 1; cursor <= 25; ++cursor) {
+          SCOPED_TRACE("row 1 " + std::to_string(first_row_text) + ", row 12 " +
+                       std::to_string(middle_text) + ", row 25 " + std::to_string(last_row_text) +
+                       ", cursor on row " + std::to_string(cursor));
+          Screen screen{};
+          if (first_row_text) testing::Put(screen, 1, 1, "text");
+          if (middle_text) testing::Put(screen, 12, 20, "text");
+          if (last_row_text) testing::Put(screen, 25, 1, "1       2");
+          const int old_rule = !last_row_text && cursor < 25 ? 0 : 1;
+          const int expected = cursor == 1 ? 0 : old_rule;
+          EXPECT_EQ(WindowOffset(screen, cursor, 24), expected);
+        }
+      }
+    }
+  }
+}
+
 TEST(WindowOffset, OnlyCharactersOtherThanBlanksCountAsText) {
   Screen screen{};
   // Row 25 in another colour, and with the PC's other two blanks, holds no text.
