@@ -520,6 +520,83 @@ test('the page\'s own text, the key buttons first, stands out at 4.5:1 or more',
   }
 });
 
+// --- Without a network -------------------------------------------------------------------------
+
+// Loads the page in a tab of its own and types the first steps of the worked example; resolves
+// to the time from the start of loading to the whole introduction screen, in ms.
+async function startsIn(tab, url) {
+  const complaints = [];
+  tab.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') complaints.push(message.text());
+  });
+  tab.on('pageerror', (error) => complaints.push(String(error)));
+  await tab.goto(url, { waitUntil: 'load' });
+  const rows = () => tab.$$eval('#screen .row', (shown) => shown.map((row) => row.textContent));
+  try {
+    await tab.waitForFunction(() => {
+      const shown = document.querySelectorAll('#screen .row');
+      return shown.length === 25 && shown[21].textContent.includes('Press any key to continue...');
+    }, { timeout: 15000 });
+  } catch {
+    assert.fail(`the introduction from ${url}; the screen:\n${(await rows()).join('\n')}\n${complaints.join('\n')}`);
+  }
+  const time = await tab.evaluate(() => performance.now());
+  await tab.keyboard.press('Space');
+  await tab.keyboard.type('500');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction((label) => document.querySelectorAll('#screen .row')[10].textContent.includes(label),
+    { timeout: 15000 }, kLabels[1] + '? ');
+  assert.deepEqual(complaints, []);
+  return time;
+}
+
+test('opened from the disk, the page runs', async () => {
+  const tab = await browser.newPage();
+  const url = pathToFileURL(resolve(pageFolder, 'index.html')).href;
+  const time = await startsIn(tab, url);
+  console.log(`# from the disk: the introduction after ${time.toFixed(0)} ms`);
+  await tab.close();
+});
+
+test('served, the page is an installable app and starts again with the server gone', async (t) => {
+  // A server of its own gives an origin the browser has not seen yet (an incognito context
+  // could not install the app).
+  const own = await serve(pageFolder);
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const stop = () => {
+    own.closeAllConnections();
+    return new Promise((done) => own.close(done));
+  };
+  const tabs = [];
+  t.after(async () => {
+    if (own.listening) await stop();
+    for (const tab of tabs) await tab.close();
+  });
+  const first = await browser.newPage();
+  tabs.push(first);
+  await startsIn(first, address);
+  // The service worker has kept the files once it is active.
+  await first.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return registration.active?.state === 'activated';
+  }, { timeout: 15000 });
+  const client = await first.createCDPSession();
+  const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'installable');
+  const { url, errors: manifestErrors } = await client.send('Page.getAppManifest');
+  assert.equal(url, address + 'manifest.webmanifest');
+  assert.deepEqual(manifestErrors, []);
+  await client.detach();
+  // The server stops; the second visit starts from the kept files.
+  await stop();
+  const second = await browser.newPage();
+  tabs.push(second);
+  const time = await startsIn(second, address);
+  assert.ok(await second.evaluate(() => navigator.serviceWorker.controller !== null),
+    'the page came from the service worker');
+  console.log(`# served, second visit with the server gone: the introduction after ${time.toFixed(0)} ms`);
+});
+
 test('the page loads nothing from elsewhere and runs without complaint', async () => {
   const csp = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
   assert.match(csp, /default-src 'none'/);

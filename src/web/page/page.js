@@ -416,8 +416,16 @@
 
   // --- Offline ------------------------------------------------------------------------------
 
-  // Served over http(s), a service worker keeps the page's files for use without a network; it
-  // is registered once the first screen stands, so that it does not slow the start.
+  // Served over http(s), the page is an app a browser can install (its manifest is named here,
+  // as a browser refuses to read it from the disk), and a service worker keeps its files for use
+  // without a network; it is registered once the first screen stands, so that it does not slow
+  // the start.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  }
   function whenFirstDrawn() {
     if (location.protocol === 'file:' || !('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('service-worker.js').catch(() => {
