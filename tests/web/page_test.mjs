@@ -314,7 +314,7 @@ test('a pasted session ends normally with the end line', async () => {
 // Emulates a phone's window (Emulation.setDeviceMetricsOverride with mobile: true, and touch)
 // and loads the page afresh, as the phone would.
 async function asPhone(width, height) {
-  await page.setViewport({ width, height, isMobile: true, hasTouch: true });
+  await page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
   await load();
 }
 

@@ -441,9 +441,13 @@
       const script = document.createElement('script');
       script.src = 'emecalc-wasm.js';
       script.onload = () => {
-        const text = window.emecalcWasm;
+        const text = window.emecalcWasm; // two lower-case hex digits a byte
+        const digit = (at) => {
+          const code = text.charCodeAt(at);
+          return code <= 57 ? code - 48 : code - 87;
+        };
         const bytes = new Uint8Array(text.length / 2);
-        for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(text.substr(2 * i, 2), 16);
+        for (let i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
         delete window.emecalcWasm;
         resolve(bytes);
       };
