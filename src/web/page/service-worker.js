@@ -8,8 +8,11 @@ const kCache = 'emecalc-' + kVersion;
 const kFiles = ['./', 'index.html', 'emecalc.css', 'page.js', 'emecalc.js', 'emecalc.wasm',
   'icon.svg', 'manifest.webmanifest', 'LICENSE.txt'];
 
+// The files straight from the server, past the browser's HTTP cache: the script and the .wasm
+// kept together must be those of one build.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles))
+  event.waitUntil(caches.open(kCache)
+    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
     .then(() => self.skipWaiting()));
 });
 
