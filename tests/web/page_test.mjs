@@ -462,6 +462,8 @@ test('the title, the line on how to start, and the list of keys as the man page 
 test('the links to the licence and the source lead to files shipped with the page', async () => {
   const links = await page.$$eval('#links a', (anchors) => anchors.map((a) => a.href));
   assert.deepEqual(links, [origin + '/LICENSE.txt', origin + '/README.txt']);
+  assert.deepEqual(await page.$$eval('#links a', (anchors) => anchors.map((a) => a.target)),
+    ['_blank', '_blank'], 'opened beside the running program');
   const fetched = await Promise.all(links.map((link) => page.evaluate((url) => fetch(url).then(
     (response) => (response.ok ? response.text() : `status ${response.status}`)), link)));
   assert.match(fetched[0], /^MIT License/);
