@@ -455,8 +455,16 @@ test('the title, the line on how to start, and the list of keys as the man page 
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
   await page.click('#help-close');
   assert.equal(await page.$eval('#help', (help) => help.hidden), true);
+  // A key on a button of the page that has the focus (as a screen reader can give it) is the
+  // button's, not the program's.
+  await page.keyboard.press('F1');
+  await page.focus('#help-close');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#help', (help) => help.hidden), true);
+  await page.focus('#typing');
   await page.keyboard.press('Backspace');
   await waitForText(10, 20, kLabels[0] + '? 4 ');
+  assert.equal((await screenRows())[10].trim(), '', 'the Enter did not reach the program');
 });
 
 test('the links to the licence and the source lead to files shipped with the page', async () => {
