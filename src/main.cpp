@@ -11,8 +11,8 @@
 #include "console/key_source.h"
 #include "dialogue/dialogue.h"
 #include "runtime/program_exit.h"
-#include "terminal/crash_rescue.h"
-#include "terminal/standard_descriptors.h"
+#include "system/crash_rescue.h"
+#include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 
 namespace emecalc {

@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "commandline/batch_line.h"
-#include "commandline/buffered_output.h"
 #include "runtime/program_exit.h"
+#include "system/buffered_output.h"
+#include "system/checked_write.h"
 
 namespace emecalc {
 namespace {
@@ -84,7 +85,7 @@ LineRead NextLine(LineReader& reader, std::string& line) {
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteAll(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + text + "\n");
 }
 
 // Solves the lines of one open file; false when any of them failed.
@@ -140,7 +141,8 @@ int SolveBatch(const std::vector<std::string>& files, int in_fd, int out_fd, int
     ::close(fd);
   }
   if (!Flush(output)) {
-    WriteAll(err_fd, std::string("emecalc: write error: ") + std::strerror(output.error) + "\n");
+    WriteMessage(err_fd,
+                 std::string("emecalc: write error: ") + std::strerror(output.error) + "\n");
     status = kExitNotAllSolved;
   }
   return status;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "commandline/batch_solve.h"
-#include "commandline/buffered_output.h"
 #include "commandline/station_solve.h"
 #include "commandline/usage_text.h"
 #include "runtime/program_exit.h"
+#include "system/checked_write.h"
 
 namespace emecalc {
 namespace {
@@ -14,14 +14,14 @@ namespace {
 // Standard output's text, and status 1 when it could not be written (a full disk, say).
 int Print(int out_fd, int err_fd, std::string_view text) {
   if (WriteAll(out_fd, text)) return kExitNormal;
-  WriteAll(err_fd, "emecalc: write error\n");
+  WriteMessage(err_fd, "emecalc: write error\n");
   return kExitNotAllSolved;
 }
 
 int SolveOneStation(const StationParameters& values, int out_fd, int err_fd) {
   const StationSolution solution = SolveStation(values);
   if (solution.failure) {
-    WriteAll(err_fd, "emecalc: " + std::string(ErrorMessage(*solution.failure)) + "\n");
+    WriteMessage(err_fd, "emecalc: " + std::string(ErrorMessage(*solution.failure)) + "\n");
     return kExitNotAllSolved;
   }
   return Print(out_fd, err_fd,
@@ -44,9 +44,9 @@ int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd
     case ProgramForm::Dialogue:  // not a command-line form; the caller runs the screens
       break;
   }
-  WriteAll(err_fd, UsageErrorText(command.form == ProgramForm::UsageError
-                                      ? command.problem
-                                      : "the screens are not a command-line form"));
+  WriteMessage(err_fd, UsageErrorText(command.form == ProgramForm::UsageError
+                                          ? command.problem
+                                          : "the screens are not a command-line form"));
   return kExitUsage;
 }
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "terminal/terminal_signals.h"
+#include "system/signals.h"
 
 namespace emecalc {
 RedirectedInput::RedirectedInput(int fd, std::function<void()> on_resize)

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "console/screen_transcript.h"
-#include "terminal/raw_write.h"
-#include "terminal/write_failure.h"
+#include "system/checked_write.h"
+#include "system/write_failure.h"
 
 namespace emecalc {
 

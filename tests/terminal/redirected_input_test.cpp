@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/program_exit.h"
-#include "terminal/terminal_signals.h"
+#include "system/signals.h"
 
 namespace emecalc {
 namespace {

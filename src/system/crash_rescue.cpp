@@ -1,4 +1,4 @@
-#include "terminal/crash_rescue.h"
+#include "system/crash_rescue.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/raw_write.h"
+#include "system/checked_write.h"
 
 #include <unistd.h>
 
@@ -18,6 +18,10 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+void WriteMessage(int fd, std::string_view message) {
+  [[maybe_unused]] const bool written = WriteAll(fd, message);
 }
 
 }  // namespace emecalc

@@ -1,4 +1,4 @@
-#include "terminal/write_failure.h"
+#include "system/write_failure.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/program_exit.h"
-#include "terminal/raw_write.h"
+#include "system/checked_write.h"
 
 namespace emecalc {
 

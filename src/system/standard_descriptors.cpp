@@ -1,4 +1,4 @@
-#include "terminal/standard_descriptors.h"
+#include "system/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,17 +6,15 @@
 #include <cerrno>
 #include <string_view>
 
-#include "terminal/raw_write.h"
+#include "system/checked_write.h"
 
 namespace emecalc {
 namespace {
 
 bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
 
-void Report(std::string_view message) {
-  // Standard error may be /dev/null by now; there is no other place to report to.
-  [[maybe_unused]] const bool reported = WriteAll(STDERR_FILENO, message);
-}
+// Standard error may be /dev/null by now; there is no other place to report to.
+void Report(std::string_view message) { WriteMessage(STDERR_FILENO, message); }
 
 }  // namespace
 

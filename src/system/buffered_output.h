@@ -19,7 +19,4 @@ void Write(BufferedOutput& output, std::string_view text);
 // Writes everything pending; false when this or an earlier write failed.
 bool Flush(BufferedOutput& output);
 
-// Writes the text straight to the descriptor, whole; false when it could not.
-bool WriteAll(int fd, std::string_view text);
-
 }  // namespace emecalc
