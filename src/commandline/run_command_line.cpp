@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commandline/batch_solve.h"
-#include "commandline/station_solve.h"
+#include "commandline/station_form.h"
 #include "commandline/usage_text.h"
 #include "runtime/program_exit.h"
 #include "system/checked_write.h"
@@ -18,16 +18,6 @@ int Print(int out_fd, int err_fd, std::string_view text) {
   return kExitNotAllSolved;
 }
 
-int SolveOneStation(const StationParameters& values, int out_fd, int err_fd) {
-  const StationSolution solution = SolveStation(values);
-  if (solution.failure) {
-    WriteMessage(err_fd, "emecalc: " + std::string(ErrorMessage(*solution.failure)) + "\n");
-    return kExitNotAllSolved;
-  }
-  return Print(out_fd, err_fd,
-               PlainNumber(solution.values[static_cast<std::size_t>(solution.unknown)]) + "\n");
-}
-
 }  // namespace
 
 int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd) {
@@ -37,9 +27,9 @@ int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd
     case ProgramForm::Version:
       return Print(out_fd, err_fd, VersionText());
     case ProgramForm::SolveStation:
-      return SolveOneStation(command.station, out_fd, err_fd);
+      return SolveStationForm(command, out_fd, err_fd);
     case ProgramForm::SolveBatch:
-      return SolveBatch(command.files, in_fd, out_fd, err_fd);
+      return SolveBatch(command.files, command.output, in_fd, out_fd, err_fd);
     case ProgramForm::UsageError:
     case ProgramForm::Dialogue:  // not a command-line form; the caller runs the screens
       break;
