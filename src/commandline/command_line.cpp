@@ -51,9 +51,19 @@ std::string_view LongOptionName(int value) {
 std::string OptionProblem(int choice, int argc, char* argv[]) {
   if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs an argument";
   if (optopt == 0) {
-    // An unknown long option; getopt_long has stepped past it.
+    // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";
     word = word.substr(0, word.find('='));
+    std::string matches;
+    int count = 0;
+    for (const option& known : kLongOptions) {
+      if (known.name == nullptr || word.size() < 3) continue;
+      if (std::string_view(known.name).starts_with(word.substr(2))) {
+        matches += std::string(count == 0 ? "" : " or ") + "--" + known.name;
+        ++count;
+      }
+    }
+    if (count > 1) return "option '" + std::string(word) + "' is ambiguous: " + matches;
     return "unknown option '" + std::string(word) + "'";
   }
   if (const std::string_view name = LongOptionName(optopt); !name.empty())

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, OptionTableTest,
     testing::Values(
         OptionRow{{"--help"}, ProgramForm::Help, ""}, OptionRow{{"-h"}, ProgramForm::Help, ""},
-        OptionRow{{"--he"}, ProgramForm::Help, ""},  // a long option may be shortened
+        OptionRow{{"--hel"}, ProgramForm::Help, ""},  // a long option may be shortened
+        OptionRow{{"--he"}, ProgramForm::UsageError, "option '--he' is ambiguous: --help or --header"},
         OptionRow{{"--version"}, ProgramForm::Version, ""},
         OptionRow{{"-V"}, ProgramForm::Version, ""},
         OptionRow{{"-Vh"}, ProgramForm::Help, ""},  // help wins over the version
@@ -101,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "none of the nine values is negative: nothing to solve"},
         OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
                   ProgramForm::UsageError,
-                  "value 9 of --solve, '1E39': Overflow"},
+                  "value 9 (1E39): Overflow"},
         OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "5.5%", "-1"},
                   ProgramForm::UsageError,
-                  "value 8 of --solve, '5.5%': Type mismatch"},
+                  "value 8 (5.5%): Type mismatch"},
         OptionRow{{"--solve", "500", "1", "22x", "252", "22", ".5", ".8", "50", "-1"},
                   ProgramForm::UsageError,
-                  "value 3 of --solve, '22x': not a number"}));
+                  "value 3 (22x) is not a number"}));
 
 struct StationRow {
   std::vector<std::string> values;
