@@ -74,6 +74,10 @@ std::optional<std::int64_t> At(const Decimal& value, int exponent) {
 
 std::string Digits(std::int64_t magnitude) { return std::to_string(magnitude); }
 
+// Zeros that plain notation may add before or after the digits; beyond them the value is
+// written with an exponent (1E+30, 2.5E-09).
+constexpr int kMostPaddingZeros = 6;
+
 }  // namespace
 
 std::string ParseSweep(std::string_view argument, Sweep& sweep) {
@@ -141,20 +145,20 @@ std::string SweepValueText(const Sweep& sweep, long k) {
   const std::string sign = coefficient < 0 ? "-" : "";
   const std::string digits = Digits(coefficient < 0 ? -coefficient : coefficient);
   const int count = static_cast<int>(digits.size());
-  std::string plain;
-  if (exponent >= 0) {
-    plain = digits + std::string(static_cast<std::size_t>(exponent), '0');
-  } else if (count > -exponent) {
-    plain = digits.substr(0, static_cast<std::size_t>(count + exponent)) + "." +
-            digits.substr(static_cast<std::size_t>(count + exponent));
-  } else {
-    plain = "0." + std::string(static_cast<std::size_t>(-exponent - count), '0') + digits;
-  }
+  if (exponent >= 0 && exponent <= kMostPaddingZeros)
+    return sign + digits + std::string(static_cast<std::size_t>(exponent), '0');
+  if (exponent < 0 && count > -exponent)
+    return sign + digits.substr(0, static_cast<std::size_t>(count + exponent)) + "." +
+           digits.substr(static_cast<std::size_t>(count + exponent));
+  if (exponent < 0 && -exponent - count <= kMostPaddingZeros)
+    return sign + "0." + std::string(static_cast<std::size_t>(-exponent - count), '0') + digits;
+  // Exponent notation, as the screens write it: one digit before the point, two or more in
+  // the exponent.
   const int power = exponent + count - 1;
-  std::string scientific = digits.substr(0, 1);
-  if (count > 1) scientific += "." + digits.substr(1);
-  scientific += (power < 0 ? "E-" : "E+") + std::to_string(power < 0 ? -power : power);
-  return sign + (scientific.size() < plain.size() ? scientific : plain);
+  const int magnitude = power < 0 ? -power : power;
+  std::string text = sign + digits.substr(0, 1);
+  if (count > 1) text += "." + digits.substr(1);
+  return text + (power < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
 }
 
 }  // namespace emecalc

@@ -25,7 +25,8 @@ struct Sweep {
 // decimal, as 100, -0.5 or 1E3) into sweep. Returns the problem, or the empty text.
 std::string ParseSweep(std::string_view argument, Sweep& sweep);
 
-// The shortest decimal text of value k (0 to count - 1): 100, 0.5, -2.25, 1E+30.
+// The decimal text of value k (0 to count - 1) without a needless digit: 100, 0.5, -2.25;
+// with an exponent when plain notation would need more than six zeros: 1E+30, 2.5E-09.
 std::string SweepValueText(const Sweep& sweep, long k);
 
 }  // namespace emecalc
