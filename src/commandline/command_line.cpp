@@ -49,7 +49,7 @@ std::string_view LongOptionName(int value) {
 
 // The problem getopt_long found with the option it has just read.
 std::string OptionProblem(int choice, int argc, char* argv[]) {
-  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs an argument";
+  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
   if (optopt == 0) {
     // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRow{{"--solve", "--format=xml"},
                   ProgramForm::UsageError,
                   "--format takes csv, json or text, not 'xml'"},
-        OptionRow{{"--solve", "--format"}, ProgramForm::UsageError, "option '--format' needs an argument"},
+        OptionRow{{"--solve", "--format"}, ProgramForm::UsageError, "option '--format' needs a value"},
         OptionRow{{"--solve", "--format=json", "--header"},
                   ProgramForm::UsageError,
                   "--header belongs to --format=csv"},
