@@ -51,7 +51,8 @@ std::string ReadBack(int fd) {
 void CheckStation(const CommandLine& command) {
   if (command.unknown < 1 || command.unknown > kParameterCount)
     Fail("unknown " + std::to_string(command.unknown));
-  if (!(command.station[static_cast<std::size_t>(command.unknown)] < 0)) Fail("unknown not negative");
+  if (!(command.station[static_cast<std::size_t>(command.unknown)] < 0))
+    Fail("unknown not negative");
   for (ParameterIndex i = command.unknown + 1; i <= kParameterCount; ++i)
     if (command.station[static_cast<std::size_t>(i)] < 0) Fail("a later negative value");
   if (command.sweeps.size() > 2) Fail("more than two sweeps");
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((command.form == ProgramForm::UsageError) != !command.problem.empty())
     Fail("problem '" + command.problem + "'");
   const CommandLine again = Parse(words);
-  if (again.form != command.form || again.problem != command.problem) Fail("a second parse differs");
+  if (again.form != command.form || again.problem != command.problem)
+    Fail("a second parse differs");
   if (command.form != ProgramForm::SolveStation) return 0;
   CheckStation(command);
 

@@ -134,8 +134,7 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
     BatchLine result;
     if (read == LineRead::TooLong) {
       result.kind = BatchLineKind::Station;
-      result.record.error =
-          "line longer than " + std::to_string(kLongestBatchLine) + " characters";
+      result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
     } else {
       result = SolveBatchLine(line);
     }
@@ -143,7 +142,8 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
     Write(output, {});
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {
       all_solved = false;
-      Report(output, err_fd, name + ":" + std::to_string(number) + ": " + ProblemText(result.record));
+      Report(output, err_fd,
+             name + ":" + std::to_string(number) + ": " + ProblemText(result.record));
     }
   }
   return all_solved;

@@ -72,10 +72,14 @@ std::string OptionProblem(int choice, int argc, char* argv[]) {
 }
 
 bool ReadFormat(std::string_view name, OutputFormat& format) {
-  if (name == "csv") format = OutputFormat::Csv;
-  else if (name == "json") format = OutputFormat::Json;
-  else if (name == "text") format = OutputFormat::Text;
-  else return false;
+  if (name == "csv")
+    format = OutputFormat::Csv;
+  else if (name == "json")
+    format = OutputFormat::Json;
+  else if (name == "text")
+    format = OutputFormat::Text;
+  else
+    return false;
   return true;
 }
 
@@ -190,9 +194,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     if (!help && !version && !solve_option.empty())
       return Usage("option '" + std::string(solve_option) + "' needs --solve");
     CommandLine chosen;
-    chosen.form = help      ? ProgramForm::Help
-                  : version ? ProgramForm::Version
-                            : ProgramForm::Dialogue;
+    chosen.form = help ? ProgramForm::Help : version ? ProgramForm::Version : ProgramForm::Dialogue;
     return chosen;
   }
   if (command.output.header && command.output.format != OutputFormat::Csv)

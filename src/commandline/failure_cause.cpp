@@ -68,12 +68,13 @@ std::string Cause(const LinkBudget& b, RunTimeError error, Formula formula, Oper
       if (operation == Operation::Ln) return "logarithm of " + A(b, 1);
       break;
     case Formula::ReceiverNoiseTemperature:  // Tr = 290 (10^(V7/10) - 1)
-      if (operation == Operation::PowerOfTen) return "10^(x/10) of " + A(b, 7) + std::string(kBeyond);
+      if (operation == Operation::PowerOfTen)
+        return "10^(x/10) of " + A(b, 7) + std::string(kBeyond);
       return "receiver noise temperature from " + A(b, 7) + std::string(kBeyond);
     case Formula::SystemNoiseTemperature:  // Ts from L = 10^(V6/10) and Tr
-      if (operation == Operation::PowerOfTen) return "10^(x/10) of " + A(b, 6) + std::string(kBeyond);
-      return "system noise temperature from " + A(b, 6) + " and " + A(b, 7) +
-             std::string(kBeyond);
+      if (operation == Operation::PowerOfTen)
+        return "10^(x/10) of " + A(b, 6) + std::string(kBeyond);
+      return "system noise temperature from " + A(b, 6) + " and " + A(b, 7) + std::string(kBeyond);
     case Formula::NoisePowerDbw:  // N = 10 log10(k Ts V8)
       if (operation != Operation::Ln) break;
       if (!(b.Parameters[8] > 0)) return "logarithm of a noise power with " + A(b, 8);
@@ -91,13 +92,15 @@ std::string Cause(const LinkBudget& b, RunTimeError error, Formula formula, Oper
     case Formula::SignalToNoiseRatio:
       return "signal-to-noise ratio" + std::string(kFromSum);
     case Formula::ReceiverBandwidth:  // V8 = 10^(N/10) / (k Ts)
-      if (operation == Operation::Exp) return "10^(x/10) of " + NoisePower(b) + std::string(kBeyond);
+      if (operation == Operation::Exp)
+        return "10^(x/10) of " + NoisePower(b) + std::string(kBeyond);
       if (divide && (zero_divisor || b.SystemNoiseTemperature == 0))
         return std::string(zero_divisor ? "" : "0 divided by ") +
                "system noise temperature of 0 K, from " + A(b, 6) + " and " + A(b, 7);
       return "receiver bandwidth from " + NoisePower(b) + std::string(kBeyond);
     case Formula::ReceiverTemperatureFromSystem:  // Tr from Ts and L = 10^(V6/10)
-      if (operation == Operation::PowerOfTen) return "10^(x/10) of " + A(b, 6) + std::string(kBeyond);
+      if (operation == Operation::PowerOfTen)
+        return "10^(x/10) of " + A(b, 6) + std::string(kBeyond);
       if (divide && zero_divisor) return "loss ratio of 0, from " + A(b, 6);
       return "receiver noise temperature from " + A(b, 6) + std::string(kBeyond);
     case Formula::ReceiverNoiseFigure:  // V7 = 10 log10(1 + Tr/290)

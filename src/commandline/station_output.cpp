@@ -50,9 +50,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
     } else {
       // A UTF-8 sequence: its length from the first byte, its continuation bytes 10xxxxxx,
       // no overlong form, no surrogate, nothing above U+10FFFF.
-      const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                                                          : c >= 0xF0 && c <= 0xF4   ? 4
-                                                                                     : 0;
+      const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                 : c >= 0xE0 && c <= 0xEF ? 3
+                                 : c >= 0xF0 && c <= 0xF4 ? 4
+                                                          : 0;
       bool valid = length != 0 && i + length <= text.size();
       for (std::size_t k = 1; valid && k < length; ++k)
         valid = (static_cast<unsigned char>(text[i + k]) & 0xC0U) == 0x80U;
@@ -147,8 +148,7 @@ void AppendHeaderLine(std::string& out) {
   }
 }
 
-void AppendStation(OutputFormat format, long line, const StationRecord& record,
-                   std::string& out) {
+void AppendStation(OutputFormat format, long line, const StationRecord& record, std::string& out) {
   switch (format) {
     case OutputFormat::Csv:
       AppendCsv(record, out);

@@ -41,7 +41,6 @@ void AppendHeaderLine(std::string& out);
 
 // The station of input line (or step) `line` in the format, with its line end: one line in
 // CSV and JSON, nine lines and a blank one in text (a failure's line first).
-void AppendStation(OutputFormat format, long line, const StationRecord& record,
-                   std::string& out);
+void AppendStation(OutputFormat format, long line, const StationRecord& record, std::string& out);
 
 }  // namespace emecalc

@@ -14,7 +14,7 @@ struct Decimal {
   int exponent = 0;
 };
 
-constexpr int kMostDigits = 18;     // a coefficient of 18 digits always fits
+constexpr int kMostDigits = 18;        // a coefficient of 18 digits always fits
 constexpr int kLargestExponent = 400;  // far beyond any single-precision value
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -25,7 +25,7 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   Decimal value;
-  int digits = 0;       // significant digits kept
+  int digits = 0;  // significant digits kept
   bool any_digit = false;
   bool after_point = false;
   for (; at < text.size(); ++at) {
@@ -87,15 +87,15 @@ std::string ParseSweep(std::string_view argument, Sweep& sweep) {
   const std::string_view name = argument.substr(0, equals);
   sweep.quantity = FindQuantity(name);
   if (sweep.quantity == 0)
-    return "--sweep: no quantity '" + std::string(name) + "' (a name such as tx_power_w, or 1 to 9)";
+    return "--sweep: no quantity '" + std::string(name) +
+           "' (a name such as tx_power_w, or 1 to 9)";
   const std::string start = "--sweep " + std::string(QuantityName(sweep.quantity)) + ": ";
   std::string_view rest = argument.substr(equals + 1);
   std::string_view parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t colon = rest.find(':');
     if ((colon == std::string_view::npos) != (i == 2))
-      return start + "'" + std::string(argument.substr(equals + 1)) +
-             "' is not FROM:TO:STEP";
+      return start + "'" + std::string(argument.substr(equals + 1)) + "' is not FROM:TO:STEP";
     parts[i] = rest.substr(0, colon);
     if (colon != std::string_view::npos) rest.remove_prefix(colon + 1);
   }

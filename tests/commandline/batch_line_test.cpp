@@ -123,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "value 1 (P) is not a number"},
         LineRow{"a number among names", "P,L1,G1,Lp,G2,L2,NF,B,-1", ",,,,,,,,",
                 "value 1 (P) is not a number"},
-        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"}
-        ));
+        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"}));
 
 }  // namespace
 }  // namespace emecalc

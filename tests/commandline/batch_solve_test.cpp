@@ -107,9 +107,9 @@ TEST(BatchSolveTest, TakesEveryKindOfLineEnd) {
            Ends{"CR", worked + "\r\r", two_lines},
            Ends{"CR without a last line end", worked + "\r\r" + worked,
                 two_lines + kWorkedSolved + "\n"},
-           Ends{"mixed", worked + "\r" + "\n" + worked + "\n\r" + worked + "\r\r\n",
-                std::string(kWorkedSolved) + "\n" + kWorkedSolved + "\n\n" + kWorkedSolved +
-                    "\n\n"},
+           Ends{
+               "mixed", worked + "\r" + "\n" + worked + "\n\r" + worked + "\r\r\n",
+               std::string(kWorkedSolved) + "\n" + kWorkedSolved + "\n\n" + kWorkedSolved + "\n\n"},
            Ends{"split across reads", split,
                 split_output + kWorkedSolved + "\n" + kWorkedSolved + "\n"},
        }) {
@@ -143,9 +143,9 @@ TEST(BatchSolveTest, HeadersCommentsAndFormats) {
     std::string output;
   };
   for (const FormatRow& row : {
-           FormatRow{{OutputFormat::Csv, false},
-                     "# 2 m\n\nPower;L1;G1;Lp;G2;L2;NF;B;SNR\n" + std::string(kWorkedSolved) +
-                         "\n"},
+           FormatRow{
+               {OutputFormat::Csv, false},
+               "# 2 m\n\nPower;L1;G1;Lp;G2;L2;NF;B;SNR\n" + std::string(kWorkedSolved) + "\n"},
            FormatRow{{OutputFormat::Csv, true},
                      names + "\n# 2 m\n\nPower;L1;G1;Lp;G2;L2;NF;B;SNR\n" + kWorkedSolved + "\n"},
            FormatRow{{OutputFormat::Json, false},

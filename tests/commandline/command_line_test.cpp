@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionRow{{"--help"}, ProgramForm::Help, ""}, OptionRow{{"-h"}, ProgramForm::Help, ""},
         OptionRow{{"--hel"}, ProgramForm::Help, ""},  // a long option may be shortened
-        OptionRow{{"--he"}, ProgramForm::UsageError, "option '--he' is ambiguous: --help or --header"},
+        OptionRow{
+            {"--he"}, ProgramForm::UsageError, "option '--he' is ambiguous: --help or --header"},
         OptionRow{{"--version"}, ProgramForm::Version, ""},
         OptionRow{{"-V"}, ProgramForm::Version, ""},
         OptionRow{{"-Vh"}, ProgramForm::Help, ""},  // help wins over the version
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRow{{"--solve", "--format=xml"},
                   ProgramForm::UsageError,
                   "--format takes csv, json or text, not 'xml'"},
-        OptionRow{{"--solve", "--format"}, ProgramForm::UsageError, "option '--format' needs a value"},
+        OptionRow{
+            {"--solve", "--format"}, ProgramForm::UsageError, "option '--format' needs a value"},
         OptionRow{{"--solve", "--format=json", "--header"},
                   ProgramForm::UsageError,
                   "--header belongs to --format=csv"},
@@ -151,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "22", "252", "22", ".5", ".8", "50", "-1"},
                   ProgramForm::UsageError,
                   "--sweep may be given twice at most"},
-        OptionRow{{"--solve", "--sweep=1=1:2:0", "500", "1", "22", "252", "22", ".5", ".8", "50",
-                   "-1"},
-                  ProgramForm::UsageError,
-                  "--sweep tx_power_w: the step is 0"},
+        OptionRow{
+            {"--solve", "--sweep=1=1:2:0", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            ProgramForm::UsageError,
+            "--sweep tx_power_w: the step is 0"},
         OptionRow{{"--solve", "--sweep=1=1:2:1", "stations.csv"},
                   ProgramForm::UsageError,
                   "--sweep needs the nine values of a station"},
@@ -204,8 +206,8 @@ TEST(CommandLineTest, KeepsTheFilesInOrder) {
 
 TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
   const CommandLine command =
-      Parse({"--solve", "--format=text", "--sweep", "snr_db=1:2:0.5", "--sweep=2=0:1:1", "500",
-             "1", "22", "252", "22", ".5", ".8", "-1", "0"});
+      Parse({"--solve", "--format=text", "--sweep", "snr_db=1:2:0.5", "--sweep=2=0:1:1", "500", "1",
+             "22", "252", "22", ".5", ".8", "-1", "0"});
   ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
   EXPECT_EQ(command.output.format, OutputFormat::Text);
   EXPECT_TRUE(command.whole_station);
@@ -216,7 +218,8 @@ TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
   EXPECT_EQ(command.sweeps[1].quantity, 2);
   EXPECT_EQ(command.sweeps[1].count, 2);
   // Without --format or --header the nine-value form prints the solved value alone.
-  EXPECT_FALSE(Parse({"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"}).whole_station);
+  EXPECT_FALSE(
+      Parse({"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"}).whole_station);
 }
 
 TEST(CommandLineTest, ParsesAfreshEachTime) {

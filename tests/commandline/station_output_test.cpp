@@ -14,14 +14,31 @@ namespace {
 TEST(StrictJsonTest, TakesJsonAndRefusesWhatIsNot) {
   for (const char* good :
        {"{}", "{\"a\": 0.5}", "{\"a\": -0.5, \"b\": 1E+20, \"c\": 1.5E-07}", "{\"a\": 0}",
-        "{\"a\": [1, {\"b\": null}], \"c\": true, \"d\": \"\\u00e9\\n\\\"\"}", " {\"a\": \"\xc3\xa9\"}\n"})
+        "{\"a\": [1, {\"b\": null}], \"c\": true, \"d\": \"\\u00e9\\n\\\"\"}",
+        " {\"a\": \"\xc3\xa9\"}\n"})
     EXPECT_TRUE(StrictJson::ParseObject(good).has_value()) << good;
-  for (const char* bad :
-       {"", "{", "{\"a\": .5}", "{\"a\": -.5}", "{\"a\": 01}", "{\"a\": 1.}", "{\"a\": 1E}",
-        "{\"a\": +1}", "{\"a\": 1,}", "{\"a\" 1}", "{a: 1}", "{\"a\": \"\x01\"}",
-        "{\"a\": \"\xff\"}", "{\"a\": \"\xc0\xaf\"}", "{\"a\": \"\xed\xa0\x80\"}",
-        "{\"a\": \"\\x\"}", "{\"a\": 1} x", "{\"a\": 1}{}", "[1]", "{\"a\": nan}",
-        "{\"a\": 1.#INF}", "{\"a\": \"x}"})
+  for (const char* bad : {"",
+                          "{",
+                          "{\"a\": .5}",
+                          "{\"a\": -.5}",
+                          "{\"a\": 01}",
+                          "{\"a\": 1.}",
+                          "{\"a\": 1E}",
+                          "{\"a\": +1}",
+                          "{\"a\": 1,}",
+                          "{\"a\" 1}",
+                          "{a: 1}",
+                          "{\"a\": \"\x01\"}",
+                          "{\"a\": \"\xff\"}",
+                          "{\"a\": \"\xc0\xaf\"}",
+                          "{\"a\": \"\xed\xa0\x80\"}",
+                          "{\"a\": \"\\x\"}",
+                          "{\"a\": 1} x",
+                          "{\"a\": 1}{}",
+                          "[1]",
+                          "{\"a\": nan}",
+                          "{\"a\": 1.#INF}",
+                          "{\"a\": \"x}"})
     EXPECT_FALSE(StrictJson::ParseObject(bad).has_value()) << bad;
 }
 
@@ -84,7 +101,8 @@ const std::string kWorkedText =
 INSTANTIATE_TEST_SUITE_P(
     Formats, StationFormatTest,
     testing::Values(
-        FormatRow{"solved, csv", Worked(), OutputFormat::Csv, "500,1,22,252,22,.5,.8,50,7.527573\n"},
+        FormatRow{"solved, csv", Worked(), OutputFormat::Csv,
+                  "500,1,22,252,22,.5,.8,50,7.527573\n"},
         FormatRow{"failed, csv", LogOfZero(), OutputFormat::Csv, "0,1,22,252,22,.5,.8,50,\n"},
         FormatRow{"unread, csv", UnreadValue(), OutputFormat::Csv, "0,1,22,252,22,.5,.8,,\n"},
         FormatRow{"solved, json", Worked(), OutputFormat::Json,
@@ -92,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"tx_feedline_loss_db\": 1, \"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, "
                   "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
                   "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50, \"snr_db\": 7.527573}\n"},
-        FormatRow{"failed, json", LogOfZero(), OutputFormat::Json,
-                  "{\"line\": 7, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
-                  "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
-                  "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
-                  "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
-                  "\"rx_bandwidth_hz\": 50}\n"},
+        FormatRow{
+            "failed, json", LogOfZero(), OutputFormat::Json,
+            "{\"line\": 7, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
+            "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
+            "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+            "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
+            "\"rx_bandwidth_hz\": 50}\n"},
         FormatRow{"unread, json", UnreadValue(), OutputFormat::Json,
                   "{\"line\": 7, \"error\": \"value 8 (5O) is not a number\", \"tx_power_w\": 0, "
                   "\"tx_feedline_loss_db\": 1, \"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, "
@@ -141,10 +160,10 @@ TEST(StationOutputTest, JsonNumbersAreTheScreensDigits) {
     float value;
     const char* json;
   };
-  for (const NumberRow& row : {NumberRow{.5f, "0.5"}, NumberRow{-.5f, "-0.5"},
-                               NumberRow{1E20f, "1E+20"}, NumberRow{-1.5E-7f, "-1.5E-07"},
-                               NumberRow{0, "0"}, NumberRow{-.01f, "-0.01"},
-                               NumberRow{1.38E-23f, "1.38E-23"}, NumberRow{12.5f, "12.5"}}) {
+  for (const NumberRow& row :
+       {NumberRow{.5f, "0.5"}, NumberRow{-.5f, "-0.5"}, NumberRow{1E20f, "1E+20"},
+        NumberRow{-1.5E-7f, "-1.5E-07"}, NumberRow{0, "0"}, NumberRow{-.01f, "-0.01"},
+        NumberRow{1.38E-23f, "1.38E-23"}, NumberRow{12.5f, "12.5"}}) {
     StationRecord record = Worked();
     record.values[2] = row.value;
     std::string line;

@@ -20,9 +20,9 @@ namespace {
 
 const std::string kTryHelp = "Try 'emecalc --help' for more information.\n";
 // The names of the nine quantities, in order.
-const char* const kNames[] = {"tx_power_w",          "tx_feedline_loss_db", "tx_antenna_gain_dbi",
-                              "path_loss_db",        "rx_antenna_gain_dbi", "rx_feedline_loss_db",
-                              "rx_noise_figure_db",  "rx_bandwidth_hz",     "snr_db"};
+const char* const kNames[] = {"tx_power_w",         "tx_feedline_loss_db", "tx_antenna_gain_dbi",
+                              "path_loss_db",       "rx_antenna_gain_dbi", "rx_feedline_loss_db",
+                              "rx_noise_figure_db", "rx_bandwidth_hz",     "snr_db"};
 const std::vector<std::string> kWorkedExample = {"500", "1",  "22", "252", "22",
                                                  ".5",  ".8", "50", "-1"};
 
@@ -55,20 +55,32 @@ TEST(CommandLineEndToEnd, HelpTellsTheFormsTheValuesAndTheStatuses) {
     const RedirectedRun run = RunWithArguments({option});
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "") << option;
-    for (const char* part :
-         {"Usage: emecalc", "emecalc --solve [OPTION]... V1 ... V9",
-          "emecalc --solve [OPTION]... [FILE]...", "--version", "--format=FORMAT", "--header",
-          "--sweep NAME=FROM:TO:STEP", "emecalc --solve --format=json", "emecalc --solve --header",
-          "emecalc --solve --sweep tx_power_w=100:1500:100", "at least eight read as numbers",
-          "transmit power (W)", "transmit feedline loss (dB)", "transmit antenna gain (dBi)",
-          "path loss (dB)", "receive antenna gain (dBi)", "receive feedline loss (dB)",
-          "receiver noise figure (dB)", "receiver bandwidth (Hz)", "signal-to-noise ratio (dB)",
-          "Exit status", "emecalc(1)"})
+    for (const char* part : {"Usage: emecalc",
+                             "emecalc --solve [OPTION]... V1 ... V9",
+                             "emecalc --solve [OPTION]... [FILE]...",
+                             "--version",
+                             "--format=FORMAT",
+                             "--header",
+                             "--sweep NAME=FROM:TO:STEP",
+                             "emecalc --solve --format=json",
+                             "emecalc --solve --header",
+                             "emecalc --solve --sweep tx_power_w=100:1500:100",
+                             "at least eight read as numbers",
+                             "transmit power (W)",
+                             "transmit feedline loss (dB)",
+                             "transmit antenna gain (dBi)",
+                             "path loss (dB)",
+                             "receive antenna gain (dBi)",
+                             "receive feedline loss (dB)",
+                             "receiver noise figure (dB)",
+                             "receiver bandwidth (Hz)",
+                             "signal-to-noise ratio (dB)",
+                             "Exit status",
+                             "emecalc(1)"})
       EXPECT_NE(run.out.find(part), std::string::npos) << option << " lacks " << part;
     for (const char* name : kNames) EXPECT_NE(run.out.find(name), std::string::npos) << name;
     std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);)
-      EXPECT_LE(line.size(), 80U) << line;
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
   }
 }
 
@@ -229,57 +241,78 @@ const std::string kLogOfZero = "Illegal function call: logarithm of a transmit p
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, ScriptTableTest,
     testing::Values(
-        ScriptRow{"nine values as JSON",
-                  {"--solve", "--format=json", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
-                  "", kWorkedJson, "", 0},
+        ScriptRow{
+            "nine values as JSON",
+            {"--solve", "--format=json", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            kWorkedJson,
+            "",
+            0},
         ScriptRow{"nine values as CSV with the header",
                   {"--solve", "--header", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
-                  "", kHeader + "500,1,22,252,22,.5,.8,50,7.527573\n", "", 0},
-        ScriptRow{"nine values as labelled text",
-                  {"--solve", "--format", "text", "500", "1", "22", "252", "22", ".5", ".8", "50",
-                   "-1"},
                   "",
-                  "Transmit Station Power (watts) 500\n"
-                  "Transmit Feedline Loss (db) 1\n"
-                  "Transmit Antenna Gain (dbi) 22\n"
-                  "Path Loss (251.5 - 253.5) 252\n"
-                  "Receive Antenna Gain (dbi) 22\n"
-                  "Receive Feedline Loss (db) .5\n"
-                  "Receiver Noise Figure (db) .8\n"
-                  "Receiver Bandwidth (Hz) 50\n"
-                  "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
-                  "", 0},
-        ScriptRow{"a failed station as JSON keeps the values it was given",
-                  {"--solve", "--format=json", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  kHeader + "500,1,22,252,22,.5,.8,50,7.527573\n",
                   "",
-                  "{\"line\": 1, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
-                  "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
-                  "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
-                  "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
-                  "\"rx_bandwidth_hz\": 50}\n",
-                  "emecalc: " + kLogOfZero + "\n", 1},
-        ScriptRow{"a failed station as text",
-                  {"--solve", "--format=text", "500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"},
-                  "",
-                  "1: Division by zero: receiver bandwidth of 0 Hz\n"
-                  "Transmit Station Power (watts) 500\n"
-                  "Transmit Feedline Loss (db) 1\n"
-                  "Transmit Antenna Gain (dbi) 22\n"
-                  "Path Loss (251.5 - 253.5) 252\n"
-                  "Receive Antenna Gain (dbi) 22\n"
-                  "Receive Feedline Loss (db) .5\n"
-                  "Receiver Bandwidth (Hz) 0\n"
-                  "Signal to Noise Ratio (db) 7.5\n\n",
-                  "emecalc: Division by zero: receiver bandwidth of 0 Hz\n", 1},
+                  0},
+        ScriptRow{
+            "nine values as labelled text",
+            {"--solve", "--format", "text", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            "Transmit Station Power (watts) 500\n"
+            "Transmit Feedline Loss (db) 1\n"
+            "Transmit Antenna Gain (dbi) 22\n"
+            "Path Loss (251.5 - 253.5) 252\n"
+            "Receive Antenna Gain (dbi) 22\n"
+            "Receive Feedline Loss (db) .5\n"
+            "Receiver Noise Figure (db) .8\n"
+            "Receiver Bandwidth (Hz) 50\n"
+            "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+            "",
+            0},
+        ScriptRow{
+            "a failed station as JSON keeps the values it was given",
+            {"--solve", "--format=json", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            "{\"line\": 1, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
+            "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
+            "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+            "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
+            "\"rx_bandwidth_hz\": 50}\n",
+            "emecalc: " + kLogOfZero + "\n",
+            1},
+        ScriptRow{
+            "a failed station as text",
+            {"--solve", "--format=text", "500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"},
+            "",
+            "1: Division by zero: receiver bandwidth of 0 Hz\n"
+            "Transmit Station Power (watts) 500\n"
+            "Transmit Feedline Loss (db) 1\n"
+            "Transmit Antenna Gain (dbi) 22\n"
+            "Path Loss (251.5 - 253.5) 252\n"
+            "Receive Antenna Gain (dbi) 22\n"
+            "Receive Feedline Loss (db) .5\n"
+            "Receiver Bandwidth (Hz) 0\n"
+            "Signal to Noise Ratio (db) 7.5\n\n",
+            "emecalc: Division by zero: receiver bandwidth of 0 Hz\n",
+            1},
         ScriptRow{"the cause of a failure without --format",
-                  {"--solve", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"}, "", "",
-                  "emecalc: " + kLogOfZero + "\n", 1},
+                  {"--solve", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: " + kLogOfZero + "\n",
+                  1},
         ScriptRow{"a first operand that is not a number, in the nine-value form",
-                  {"--solve", "NaN", "1", "22", "252", "22", ".5", ".8", "50", "-1"}, "", "",
-                  "emecalc: value 1 (NaN) is not a number\n" + kTryHelp, 2},
+                  {"--solve", "NaN", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: value 1 (NaN) is not a number\n" + kTryHelp,
+                  2},
         ScriptRow{"a decimal comma on the command line",
-                  {"--solve", "500", "1", "22", "252", "22", "0,5", ".8", "50", "-1"}, "", "",
-                  "emecalc: value 6 (0,5) has a decimal comma: write 0.5\n" + kTryHelp, 2},
+                  {"--solve", "500", "1", "22", "252", "22", "0,5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: value 6 (0,5) has a decimal comma: write 0.5\n" + kTryHelp,
+                  2},
         // What a spreadsheet writes where the comma is the decimal mark: a header row,
         // semicolons, CR line ends; a decimal comma is refused, not read as two fields.
         ScriptRow{"a spreadsheet's file as CSV",
@@ -288,42 +321,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "500;1;22;252;22;0,5;.8;50;-1\r",
                   "Power;Loss;Gain;Path;Gain;Loss;NF;BW;SNR\n500,1,22,252,22,.5,.8,50,7.527573\n"
                   "500,1,22,252,22,,.8,50,\n",
-                  "emecalc: standard input:3: value 6 (0,5) has a decimal comma: write 0.5\n", 1},
-        ScriptRow{"a spreadsheet's file as JSON",
-                  {"--solve", "--format=json", "-"},
-                  "# stations\r\n" + kHeader + "500;1;22;252;22;.5;.8;50;-1\r\n\r\n" +
-                      "0 1 22 252 22 .5 .8 50 -1\r\n",
-                  "{\"line\": 3, \"solved\": \"snr_db\", \"tx_power_w\": 500, "
-                  "\"tx_feedline_loss_db\": 1, \"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, "
-                  "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
-                  "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50, \"snr_db\": 7.527573}\n"
-                  "{\"line\": 5, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
-                  "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
-                  "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
-                  "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
-                  "\"rx_bandwidth_hz\": 50}\n",
-                  "emecalc: standard input:5: " + kLogOfZero + "\n", 1},
+                  "emecalc: standard input:3: value 6 (0,5) has a decimal comma: write 0.5\n",
+                  1},
+        ScriptRow{
+            "a spreadsheet's file as JSON",
+            {"--solve", "--format=json", "-"},
+            "# stations\r\n" + kHeader + "500;1;22;252;22;.5;.8;50;-1\r\n\r\n" +
+                "0 1 22 252 22 .5 .8 50 -1\r\n",
+            "{\"line\": 3, \"solved\": \"snr_db\", \"tx_power_w\": 500, "
+            "\"tx_feedline_loss_db\": 1, \"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, "
+            "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
+            "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50, \"snr_db\": 7.527573}\n"
+            "{\"line\": 5, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
+            "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
+            "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+            "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
+            "\"rx_bandwidth_hz\": 50}\n",
+            "emecalc: standard input:5: " + kLogOfZero + "\n",
+            1},
         ScriptRow{"a failed step of a sweep",
-                  {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5", ".8",
-                   "50", "-1"},
-                  "", "0,1,22,252,22,.5,.8,50,\n500,1,22,252,22,.5,.8,50,7.527573\n",
-                  "emecalc: step 1: " + kLogOfZero + "\n", 1},
-        ScriptRow{"sweeping the unknown",
-                  {"--solve", "--sweep", "snr_db=1:2:1", "500", "1", "22", "252", "22", ".5", ".8",
-                   "50", "-1"},
-                  "", "",
-                  "emecalc: --sweep snr_db: it is the unknown (the last negative value)\n" + kTryHelp,
-                  2},
+                  {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5",
+                   ".8", "50", "-1"},
+                  "",
+                  "0,1,22,252,22,.5,.8,50,\n500,1,22,252,22,.5,.8,50,7.527573\n",
+                  "emecalc: step 1: " + kLogOfZero + "\n",
+                  1},
+        ScriptRow{
+            "sweeping the unknown",
+            {"--solve", "--sweep", "snr_db=1:2:1", "500", "1", "22", "252", "22", ".5", ".8", "50",
+             "-1"},
+            "",
+            "",
+            "emecalc: --sweep snr_db: it is the unknown (the last negative value)\n" + kTryHelp,
+            2},
         ScriptRow{"a zero step",
                   {"--solve", "--sweep", "1=1:2:0", "500", "1", "22", "252", "22", ".5", ".8", "50",
                    "-1"},
-                  "", "", "emecalc: --sweep tx_power_w: the step is 0\n" + kTryHelp, 2},
+                  "",
+                  "",
+                  "emecalc: --sweep tx_power_w: the step is 0\n" + kTryHelp,
+                  2},
         ScriptRow{"more than a million steps",
                   {"--solve", "--sweep", "1=0:1:1E-6", "500", "1", "22", "252", "22", ".5", ".8",
                    "50", "-1"},
-                  "", "", "emecalc: --sweep tx_power_w: more than 1000000 steps\n" + kTryHelp, 2},
-        ScriptRow{"--format without --solve", {"--format=json"}, "", "",
-                  "emecalc: option '--format' needs --solve\n" + kTryHelp, 2}));
+                  "",
+                  "",
+                  "emecalc: --sweep tx_power_w: more than 1000000 steps\n" + kTryHelp,
+                  2},
+        ScriptRow{"--format without --solve",
+                  {"--format=json"},
+                  "",
+                  "",
+                  "emecalc: option '--format' needs --solve\n" + kTryHelp,
+                  2}));
 
 // Each output line of a JSON run read by a strict JSON reader.
 std::vector<std::vector<JsonMember>> JsonLines(const std::string& out) {
@@ -377,9 +427,9 @@ TEST(SweepEndToEnd, ValuesAreExactDecimalStepsAndEachStationIsSolved) {
 
 // A grid: the second sweep varies fastest; step numbers run on through both.
 TEST(SweepEndToEnd, TwoSweepsMakeAGridWithTheSecondFastest) {
-  const RedirectedRun run =
-      RunWithArguments({"--solve", "--sweep", "1=250:500:250", "--sweep", "path_loss_db=252:253:0.5",
-                        "0", "1", "22", "0", "22", ".5", ".8", "50", "-1"});
+  const RedirectedRun run = RunWithArguments({"--solve", "--sweep", "1=250:500:250", "--sweep",
+                                              "path_loss_db=252:253:0.5", "0", "1", "22", "0", "22",
+                                              ".5", ".8", "50", "-1"});
   ASSERT_EQ(run.status, 0) << run.err;
   std::string expected;
   for (const float watts : {250.0f, 500.0f}) {
@@ -455,7 +505,7 @@ TEST(BatchEndToEnd, AHugeLineOfGarbageIsOneFailedLineInBoundedMemory) {
     for (std::size_t written = 0; written < sizes[i]; written += piece.size()) {
       for (char& c : piece) {
         c = static_cast<char>(random() % 255 + 1);  // never a zero byte
-        if (c == '\n' || c == '\r') c = ',';       // nor a line end
+        if (c == '\n' || c == '\r') c = ',';        // nor a line end
       }
       std::fwrite(piece.data(), 1, piece.size(), file);
     }

@@ -220,10 +220,14 @@ class StrictJson {
     const auto c = static_cast<unsigned char>(text_[at_]);
     std::size_t length = 1;
     if (c >= 0x80) {
-      if (c >= 0xC2 && c <= 0xDF) length = 2;
-      else if (c >= 0xE0 && c <= 0xEF) length = 3;
-      else if (c >= 0xF0 && c <= 0xF4) length = 4;
-      else return false;
+      if (c >= 0xC2 && c <= 0xDF)
+        length = 2;
+      else if (c >= 0xE0 && c <= 0xEF)
+        length = 3;
+      else if (c >= 0xF0 && c <= 0xF4)
+        length = 4;
+      else
+        return false;
       if (at_ + length > text_.size()) return false;
       for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text_[at_ + k]) & 0xC0) != 0x80) return false;
