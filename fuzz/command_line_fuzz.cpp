@@ -34,6 +34,7 @@ constexpr long kMostSolved = 64;
 CommandLine Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "emecalc");
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
