@@ -425,6 +425,21 @@ TEST(SweepEndToEnd, ValuesAreExactDecimalStepsAndEachStationIsSolved) {
   }
 }
 
+// A swept ratio that goes below zero stays a known value: the transmit power is solved for
+// each step, as for the ratio of -1 dB that the last step gives.
+TEST(SweepEndToEnd, TheUnknownStaysTheUnknownWhereTheSweepGoesNegative) {
+  const RedirectedRun run = RunWithArguments({"--solve", "--sweep", "snr_db=1:-1:-1", "-1", "1",
+                                              "22", "252", "22", ".5", ".8", "50", "0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  for (const float ratio : {1.0f, 0.0f, -1.0f}) {
+    StationParameters station = WorkedExampleStation();
+    station[9] = ratio;
+    expected += ReferenceBatchLine(station, 1) + "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+}
+
 // A grid: the second sweep varies fastest; step numbers run on through both.
 TEST(SweepEndToEnd, TwoSweepsMakeAGridWithTheSecondFastest) {
   const RedirectedRun run = RunWithArguments({"--solve", "--sweep", "1=250:500:250", "--sweep",
