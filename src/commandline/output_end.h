@@ -4,8 +4,8 @@
 
 namespace emecalc {
 
-// Writes what is pending; when this or an earlier write failed, tells why on err_fd and
-// returns status 1, else the status given.
+// Writes what is pending; when this or an earlier write failed, tells why on err_fd as every
+// failed write of standard output is told and returns its status, else the status given.
 int EndOutput(BufferedOutput& output, int err_fd, int status);
 
 }  // namespace emecalc
