@@ -108,7 +108,14 @@ std::string Cause(const LinkBudget& b, RunTimeError error, Formula formula, Oper
         return "logarithm of a noise factor of 0 or below, from a receiver noise temperature of " +
                PlainNumber(b.ReceiverNoiseTemperature) + " K";
       break;
-    case Formula::ReceiveFeedlineLoss:
+    case Formula::ReceiveFeedlineLoss:  // V6 = 10 log10((Ts + 230) / (Tr + 290))
+      // Tr + 290 is 0 only for a noise figure far below zero; Ts + 230 is below zero only for a
+      // bandwidth below zero. Both are known values only in a sweep, which keeps its unknown.
+      if (divide && zero_divisor)
+        return "receiver noise temperature of " + PlainNumber(b.ReceiverNoiseTemperature) +
+               " K, from " + A(b, 7);
+      if (operation == Operation::Ln)
+        return "logarithm of a noise temperature ratio of 0 or below, from " + A(b, 8);
       return "receive feedline loss from a system noise temperature of " +
              PlainNumber(b.SystemNoiseTemperature) + " K and a receiver noise temperature of " +
              PlainNumber(b.ReceiverNoiseTemperature) + " K";

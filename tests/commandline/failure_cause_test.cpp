@@ -224,6 +224,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "7F76:01F4",
                  "Illegal function call: logarithm of a noise factor of 0 or below, from a "
                  "receiver noise temperature of -290 K"},
+        // 10^-4940 is within the extended range, but Ts + 230 divided by it is not.
+        CauseRow{"Tr's quotient beyond the extended range",
+                 {0, 500, 1, 22, 252, 22, -49400, -1, 50, 7.5f},
+                 7,
+                 "7F76:01E3",
+                 "Overflow: receiver noise temperature from a receive feedline loss of -49400 dB "
+                 "beyond the range"},
+        // Case 6: V6 = 10 log10((Ts + 230) / (Tr + 290)). Values above the unknown may be below
+        // zero only in a sweep, which keeps its unknown.
+        // 10^(-100/10) x 290 = 2.9E-08 is lost beside 290: Tr = -290.
+        CauseRow{"Tr + 290 of 0",
+                 {0, 500, 1, 22, 252, 22, -1, -100, 50, 7.5f},
+                 6,
+                 "7F76:0203",
+                 "Division by zero: receiver noise temperature of -290 K, from a receiver noise "
+                 "figure of -100 dB"},
+        // N = 0 - 0 + 252 - 252 + 0 - 0 = 0: Ts = 1 / (k x -1), far below -230 K.
+        CauseRow{"a temperature ratio below zero",
+                 {0, 1, 0, 252, 252, 0, -1, .8f, -1, 0},
+                 6,
+                 "7F76:0204",
+                 "Illegal function call: logarithm of a noise temperature ratio of 0 or below, "
+                 "from a receiver bandwidth of -1 Hz"},
         // Cases 5 to 2: a decibel sum beyond single precision.
         CauseRow{"receive antenna gain",
                  {0, 500, kBig, 22, 252, -1, .5f, .8f, 50, kBig},
