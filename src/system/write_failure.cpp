@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,6 +18,19 @@ namespace emecalc {
 namespace {
 
 [[noreturn]] void EndByBrokenPipe() {
+#ifdef __EMSCRIPTEN__
+  // Under node, which ignores SIGPIPE: a listener added and taken away again leaves the signal
+  // its default action, and node ends by it as the native program does.
+  // clang-format off
+  EM_ASM({
+    if (typeof process === 'undefined' || typeof process.kill !== 'function') return;
+    var ignore = function() {};
+    process.on('SIGPIPE', ignore);
+    process.removeListener('SIGPIPE', ignore);
+    process.kill(process.pid, 'SIGPIPE');
+  });
+  // clang-format on
+#endif
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);
