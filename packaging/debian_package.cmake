@@ -1,6 +1,7 @@
 # The Debian package: cpack -G DEB in a build folder makes emecalc_<version>_<arch>.deb with the
-# program, its man page (compressed, as Debian keeps them) and /usr/share/doc/emecalc/ with the
-# README, the copyright file in the machine-readable format and the changelog.
+# program, its man page (compressed, as Debian keeps them), the completions of bash, zsh and fish
+# and /usr/share/doc/emecalc/ with the README, the copyright file in the machine-readable format
+# (the MIT licence) and the changelog.
 
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(EMECALC_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -21,6 +22,13 @@ add_custom_target(emecalc_compressed_docs ALL
 add_dependencies(emecalc emecalc_compressed_docs)
 
 install(FILES ${PROJECT_BINARY_DIR}/emecalc.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The shell completions, each where its shell looks for the completions of installed programs.
+install(FILES ${EMECALC_PACKAGING_DIR}/completions/emecalc.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME emecalc)
+install(FILES ${EMECALC_PACKAGING_DIR}/completions/_emecalc
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${EMECALC_PACKAGING_DIR}/completions/emecalc.fish
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${EMECALC_PACKAGING_DIR}/copyright
   ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

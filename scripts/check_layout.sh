@@ -9,15 +9,16 @@ src=${1:-"$(dirname "$0")/../src"}
 declare -A may_use=(
   [numbers]=""
   [runtime]=""
+  [system]="runtime"
   [console]="numbers runtime"
-  [terminal]="console runtime"
-  [web]="console runtime"
+  [terminal]="console runtime system"
+  [web]="console runtime system"
   [linkbudget]="runtime"
   [dialogue]="console linkbudget runtime"
-  [commandline]="linkbudget numbers runtime"
+  [commandline]="linkbudget numbers runtime system"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime console terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
 
 faults=0
 fault() {

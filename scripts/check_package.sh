@@ -2,7 +2,8 @@
 # Builds the Debian package emecalc_<version>_<arch>.deb in the given folder (default
 # build/package) with Debian's own compiler flags, checks it with lintian (any error fails; the
 # warnings are shown), unpacks it with dpkg-deb -x into a temporary folder and runs the packaged
-# program there: the worked example on redirected input, and --solve and --version.
+# program there: the worked example on redirected input, and --solve and --version; the
+# completions and the licence must be in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build/package}
@@ -33,7 +34,9 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$package" "$unpacked"
 for file in usr/bin/emecalc usr/share/man/man1/emecalc.1.gz usr/share/doc/emecalc/README.md \
-  usr/share/doc/emecalc/copyright usr/share/doc/emecalc/changelog.gz; do
+  usr/share/doc/emecalc/copyright usr/share/doc/emecalc/changelog.gz \
+  usr/share/bash-completion/completions/emecalc usr/share/zsh/vendor-completions/_emecalc \
+  usr/share/fish/vendor_completions.d/emecalc.fish; do
   [ -f "$unpacked/$file" ] || { echo "The package lacks $file" >&2; exit 1; }
 done
 gzip -t "$unpacked/usr/share/man/man1/emecalc.1.gz"
@@ -50,5 +53,8 @@ grep -qxF "$expected_row" <<<"$transcript" || {
 solved=$("$program" --solve 500 1 22 252 22 .5 .8 50 -1)
 [ "$solved" = 7.527573 ] || { echo "--solve printed '$solved', not 7.527573" >&2; exit 1; }
 shown_version=$("$program" --version)
-[ "$shown_version" = "emecalc $version" ] || { echo "--version printed '$shown_version'" >&2; exit 1; }
+[ "$(head -n 1 <<<"$shown_version")" = "emecalc $version" ] && grep -qx 'License: MIT' <<<"$shown_version" ||
+  { echo "--version printed '$shown_version'" >&2; exit 1; }
+grep -qx 'License: MIT' "$unpacked/usr/share/doc/emecalc/copyright" ||
+  { echo "The package's copyright file does not name the MIT licence" >&2; exit 1; }
 echo "The packaged program solves the worked example on the screens and with --solve"

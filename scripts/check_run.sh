@@ -52,7 +52,9 @@ echo "run.sh from a clean clone: $(wc -l <<<"$steps") lines before the program, 
 prefix=$work/prefix
 cmake --install "$clone/build/release" --prefix "$prefix" >/dev/null
 installed=(bin/emecalc share/man/man1/emecalc.1.gz share/doc/emecalc/README.md
-  share/doc/emecalc/copyright share/doc/emecalc/changelog.gz)
+  share/doc/emecalc/copyright share/doc/emecalc/changelog.gz
+  share/bash-completion/completions/emecalc share/zsh/vendor-completions/_emecalc
+  share/fish/vendor_completions.d/emecalc.fish)
 for file in "${installed[@]}"; do
   [ -f "$prefix/$file" ] || fail "the install lacks $file"
 done
@@ -92,4 +94,4 @@ else
   failing_install "a prefix that cannot be written" "$work/read-only" \
     "Cannot write into $work/read-only, so nothing was installed." env
 fi
-echo "cmake --install: the five files to a temporary prefix; three failing installs copied nothing"
+echo "cmake --install: the eight files to a temporary prefix; three failing installs copied nothing"

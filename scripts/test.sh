@@ -84,7 +84,7 @@ echo "== aarch64 cross-build: unit and dialogue tests under qemu-aarch64, the re
 aarch64="$build/aarch64"
 qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
 cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
-cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test console_test \
+cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test console_test \
   terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
   number_parse_check_test solver_property_test solver_stored_values_test
 # Each test program runs once under qemu (one emulator start for all of its tests). Left out
@@ -98,7 +98,7 @@ qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
 qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
 qemu_hangs+=:CaptureOutput.*:EscapeDecoder.EscTimingThroughNcurses
 qemu_hangs+=:EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions
-for test in numbers/numbers_test runtime/runtime_test console/console_test \
+for test in numbers/numbers_test runtime/runtime_test system/system_test console/console_test \
   terminal/terminal_test linkbudget/linkbudget_test dialogue/dialogue_test \
   checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
   checks/solver_property_test; do

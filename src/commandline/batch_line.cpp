@@ -4,15 +4,13 @@
 #include <cstddef>
 
 #include "commandline/field_problem.h"
-#include "commandline/station_solve.h"
 #include "linkbudget/station.h"
 #include "numbers/number_field.h"
-#include "runtime/run_time_error.h"
 
 namespace emecalc {
 namespace {
 
-// Between the fields of a line without a comma: spaces and tabs.
+// Between the fields of a line without a semicolon or a comma: spaces and tabs.
 bool IsSeparatingBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool IsCopiedUnchanged(std::string_view line) {
@@ -22,8 +20,7 @@ bool IsCopiedUnchanged(std::string_view line) {
   return true;
 }
 
-// The fields of a line: split at each comma when it has one (blanks inside a field are then
-// the number syntax's own), else at each run of blanks. Stops counting past nine + 1.
+// The fields of a line, as views into it. Stops keeping them past nine, but goes on counting.
 struct Fields {
   std::array<std::string_view, kParameterCount> text;
   std::size_t count = 0;
@@ -34,17 +31,17 @@ void AddField(Fields& fields, std::string_view field) {
   ++fields.count;
 }
 
-Fields SplitAtCommas(std::string_view line) {
+Fields SplitAt(std::string_view line, char separator) {
   Fields fields;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
+    const std::size_t at = line.find(separator, start);
+    if (at == std::string_view::npos) {
       AddField(fields, line.substr(start));
       return fields;
     }
-    AddField(fields, line.substr(start, comma - start));
-    start = comma + 1;
+    AddField(fields, line.substr(start, at - start));
+    start = at + 1;
   }
 }
 
@@ -60,63 +57,76 @@ Fields SplitAtBlanks(std::string_view line) {
   }
 }
 
-// The nine columns; a column whose index is in neither shown nor solved is left empty.
-void AppendColumns(std::string& out, const StationParameters& values,
-                   const std::array<bool, kParameterCount + 1>& shown) {
-  for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
-    if (i > 1) out += ',';
-    if (shown[static_cast<std::size_t>(i)]) out += PlainNumber(values[static_cast<std::size_t>(i)]);
-  }
+Fields SplitFields(std::string_view line) {
+  if (line.find(';') != std::string_view::npos) return SplitAt(line, ';');
+  if (line.find(',') != std::string_view::npos) return SplitAt(line, ',');
+  return SplitAtBlanks(line);
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// A column name: it begins with a letter (or a quote, as spreadsheets quote their texts) and does
+// not read as a number, so that E or D, which read as 0, never make a station a header.
+bool IsName(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(" \t\"");
+  return first != std::string_view::npos && IsLetter(field[first]) &&
+         ReadNumberField(field).status != FieldStatus::Ok;
+}
+
+bool IsHeader(const Fields& fields) {
+  if (fields.count != static_cast<std::size_t>(kParameterCount)) return false;
+  for (const std::string_view field : fields.text)
+    if (!IsName(field)) return false;
+  return true;
 }
 
 }  // namespace
 
-void AppendEmptyStation(std::string& out) { out.append(kParameterCount - 1, ','); }
-
-std::string SolveBatchLine(std::string_view line, std::string& out) {
-  if (IsCopiedUnchanged(line)) {
-    out += line;
-    return {};
+BatchLine SolveBatchLine(std::string_view line) {
+  BatchLine result;
+  if (IsCopiedUnchanged(line)) return result;
+  const Fields fields = SplitFields(line);
+  if (IsHeader(fields)) {
+    result.kind = BatchLineKind::Header;
+    return result;
   }
-  const Fields fields =
-      line.find(',') != std::string_view::npos ? SplitAtCommas(line) : SplitAtBlanks(line);
+  result.kind = BatchLineKind::Station;
+  StationRecord& record = result.record;
   if (fields.count != static_cast<std::size_t>(kParameterCount)) {
-    AppendEmptyStation(out);
-    return std::to_string(kParameterCount) + " values needed, " + std::to_string(fields.count) +
-           " found";
+    record.error = std::to_string(kParameterCount) + " values needed, " +
+                   std::to_string(fields.count) + " found";
+    return result;
   }
   StationParameters values{};
-  std::array<bool, kParameterCount + 1> shown{};
-  std::string problem;
   ParameterIndex last_negative = 0;  // the unknown as far as the values read tell
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
-    const FieldResult field = ReadNumberField(fields.text[static_cast<std::size_t>(i - 1)]);
+    const std::string_view text = fields.text[static_cast<std::size_t>(i - 1)];
+    const FieldResult field = ReadNumberField(text);
     if (field.status != FieldStatus::Ok) {
-      if (problem.empty())
-        problem = "value " + std::to_string(i) + ": " + std::string(FieldProblem(field.status));
+      if (record.error.empty()) record.error = ValueProblem(i, text, field.status);
       continue;
     }
     values[static_cast<std::size_t>(i)] = field.value;
-    shown[static_cast<std::size_t>(i)] = true;
+    record.shown[static_cast<std::size_t>(i)] = true;
     if (field.value < 0) last_negative = i;
   }
-  if (!problem.empty()) {
-    shown[static_cast<std::size_t>(last_negative)] = false;  // element 0 is never shown
-    AppendColumns(out, values, shown);
-    return problem;
+  if (!record.error.empty()) {
+    record.values = values;
+    record.shown[static_cast<std::size_t>(last_negative)] = false;  // element 0 is never shown
+    return result;
   }
-  const StationSolution solution = SolveStation(values);
-  if (solution.unknown == 0) {
-    AppendColumns(out, values, shown);
-    return "none of the nine values is negative: nothing to solve";
+  record = RecordOf(SolveStation(values));
+  return result;
+}
+
+void AppendBatchLine(OutputFormat format, long number, std::string_view line,
+                     const BatchLine& result, std::string& out) {
+  if (result.kind == BatchLineKind::Station) {
+    AppendStation(format, number, result.record, out);
+  } else if (format == OutputFormat::Csv) {
+    out += line;
+    out += '\n';
   }
-  if (solution.failure) {
-    shown[static_cast<std::size_t>(solution.unknown)] = false;
-    AppendColumns(out, values, shown);
-    return std::string(ErrorMessage(*solution.failure));
-  }
-  AppendColumns(out, solution.values, shown);
-  return {};
 }
 
 }  // namespace emecalc

@@ -3,18 +3,31 @@
 #include <string>
 #include <string_view>
 
+#include "commandline/station_output.h"
+
 namespace emecalc {
 
-// Solves the station of one line of a batch (the line without its line end) and appends its
-// output line, also without a line end, to out. A blank line, or one whose first character
-// after blanks is '#', is appended unchanged. A station's output is its nine values in the
-// free format without the plus blank, separated by commas, the solved one in its place.
-// When the station cannot be read or solved, the columns still line up: the values that were
-// read stand in their places, the unknown and any unreadable value are left empty.
-// Returns the reason for such a station ("Division by zero", "value 3: Overflow"), else "".
-std::string SolveBatchLine(std::string_view line, std::string& out);
+// What one line of a batch holds.
+enum class BatchLineKind {
+  Copied,   // blank, or a comment: its first character after blanks is '#'
+  Header,   // nine fields that are all names, none a number: a spreadsheet's header row
+  Station,  // anything else: a station, solved or failed
+};
 
-// The output line of a line that could not be taken at all: nine empty columns.
-void AppendEmptyStation(std::string& out);
+struct BatchLine {
+  BatchLineKind kind = BatchLineKind::Copied;
+  StationRecord record;  // for a station
+};
+
+// Reads and solves one line of a batch (without its line end). The fields are separated by
+// semicolons on a line that has one, else by commas on a line that has one (blanks inside a
+// field are then the number syntax's own), else by runs of blanks. A station that cannot be
+// read keeps the values that were read, except the last negative one (its unknown).
+BatchLine SolveBatchLine(std::string_view line);
+
+// The output of the line in the format: a copied line and a header are written as they are in
+// CSV and left out of the other formats; a station as AppendStation writes it.
+void AppendBatchLine(OutputFormat format, long number, std::string_view line,
+                     const BatchLine& result, std::string& out);
 
 }  // namespace emecalc

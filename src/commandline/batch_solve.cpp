@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "commandline/batch_line.h"
-#include "commandline/buffered_output.h"
+#include "commandline/output_end.h"
 #include "runtime/program_exit.h"
+#include "system/buffered_output.h"
+#include "system/checked_write.h"
 
 namespace emecalc {
 namespace {
@@ -24,6 +26,9 @@ struct LineReader {
   std::size_t end = 0;
   bool at_end = false;
   int error = 0;  // the errno of a failed read
+  // The last line ended with a carriage return: a line feed right after it belongs to it.
+  bool after_carriage_return = false;
+  std::string spanning;  // a line that began in an earlier piece of the buffer
   // Written out before each read that may wait, so that a program feeding the batch line by
   // line through a pipe gets each answer before it sends the next line.
   BufferedOutput* output = nullptr;
@@ -49,51 +54,76 @@ bool Refill(LineReader& reader) {
   }
 }
 
-// The next line without its line end (a line feed, or a carriage return and a line feed);
-// the last line of a file may lack one.
-LineRead NextLine(LineReader& reader, std::string& line) {
-  line.clear();
+// The length of the bytes before the first line end (a line feed or a carriage return).
+std::size_t UpToLineEnd(const char* from, std::size_t available) {
+  for (std::size_t i = 0; i < available; ++i)
+    if (from[i] == '\n' || from[i] == '\r') return i;
+  return available;
+}
+
+// The next line without its line end; the last line of a file may lack one. The line is a view
+// into the read buffer, or into reader.spanning when it crosses a refill; it is good until the
+// next call.
+LineRead NextLine(LineReader& reader, std::string_view& line) {
+  reader.spanning.clear();
   bool any = false;
   bool too_long = false;
+  bool spans = false;
   for (;;) {
     if (reader.begin == reader.end && !Refill(reader)) break;
+    if (reader.after_carriage_return) {
+      reader.after_carriage_return = false;
+      if (reader.buffer[reader.begin] == '\n') {
+        ++reader.begin;
+        continue;
+      }
+    }
     any = true;
     const char* from = reader.buffer.data() + reader.begin;
     const std::size_t available = reader.end - reader.begin;
-    const void* found = std::memchr(from, '\n', available);
-    const std::size_t length =
-        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - from)
-                         : available;
-    if (!too_long && line.size() + length > kLongestBatchLine + 1) {
+    const std::size_t length = UpToLineEnd(from, available);
+    const bool ended = length < available;
+    if (!too_long && reader.spanning.size() + length > kLongestBatchLine) {
       too_long = true;
-      line.clear();
+      reader.spanning.clear();
     }
-    if (!too_long) line.append(from, length);
-    reader.begin += length;
-    if (found != nullptr) {
-      ++reader.begin;
-      break;
+    if (!ended) {
+      // The line goes on in the next piece: keep what there is of it.
+      spans = true;
+      if (!too_long) reader.spanning.append(from, length);
+      reader.begin = reader.end;
+      continue;
     }
+    if (spans) {
+      if (!too_long) reader.spanning.append(from, length);
+      line = reader.spanning;
+    } else {
+      line = std::string_view(from, length);
+    }
+    reader.after_carriage_return = from[length] == '\r';
+    reader.begin += length + 1;
+    if (reader.error != 0) return LineRead::Failed;
+    return too_long ? LineRead::TooLong : LineRead::Line;
   }
   if (reader.error != 0) return LineRead::Failed;
   if (!any) return LineRead::End;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (too_long || line.size() > kLongestBatchLine) return LineRead::TooLong;
-  return LineRead::Line;
+  line = reader.spanning;
+  return too_long ? LineRead::TooLong : LineRead::Line;
 }
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteAll(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + text + "\n");
 }
 
 // Solves the lines of one open file; false when any of them failed.
-bool SolveFile(int fd, const std::string& name, BufferedOutput& output, int err_fd) {
+bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOutput& output,
+               int err_fd) {
   LineReader reader;
   reader.fd = fd;
   reader.output = &output;
   bool all_solved = true;
-  std::string line;
+  std::string_view line;
   for (long number = 1; output.error == 0; ++number) {
     const LineRead read = NextLine(reader, line);
     if (read == LineRead::End) break;
@@ -101,17 +131,19 @@ bool SolveFile(int fd, const std::string& name, BufferedOutput& output, int err_
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
       return false;
     }
-    std::string problem;
+    BatchLine result;
     if (read == LineRead::TooLong) {
-      AppendEmptyStation(output.pending);
-      problem = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
+      result.kind = BatchLineKind::Station;
+      result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
     } else {
-      problem = SolveBatchLine(line, output.pending);
+      result = SolveBatchLine(line);
     }
-    Write(output, "\n");
-    if (!problem.empty()) {
+    AppendBatchLine(format, number, line, result, output.pending);
+    Write(output, {});
+    if (result.kind == BatchLineKind::Station && result.record.solved == 0) {
       all_solved = false;
-      Report(output, err_fd, name + ":" + std::to_string(number) + ": " + problem);
+      Report(output, err_fd,
+             name + ":" + std::to_string(number) + ": " + ProblemText(result.record));
     }
   }
   return all_solved;
@@ -119,15 +151,21 @@ bool SolveFile(int fd, const std::string& name, BufferedOutput& output, int err_
 
 }  // namespace
 
-int SolveBatch(const std::vector<std::string>& files, int in_fd, int out_fd, int err_fd) {
+int SolveBatch(const std::vector<std::string>& files, const OutputOptions& options, int in_fd,
+               int out_fd, int err_fd) {
   BufferedOutput output;
   output.fd = out_fd;
+  if (options.header && options.format == OutputFormat::Csv) {
+    AppendHeaderLine(output.pending);
+    output.pending += '\n';
+  }
   const std::vector<std::string> names = files.empty() ? std::vector<std::string>{"-"} : files;
   int status = kExitNormal;
   for (const std::string& name : names) {
     if (output.error != 0) break;
     if (name == "-") {
-      if (!SolveFile(in_fd, "standard input", output, err_fd)) status = kExitNotAllSolved;
+      if (!SolveFile(in_fd, "standard input", options.format, output, err_fd))
+        status = kExitNotAllSolved;
       continue;
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -136,14 +174,10 @@ int SolveBatch(const std::vector<std::string>& files, int in_fd, int out_fd, int
       status = kExitNotAllSolved;
       continue;
     }
-    if (!SolveFile(fd, name, output, err_fd)) status = kExitNotAllSolved;
+    if (!SolveFile(fd, name, options.format, output, err_fd)) status = kExitNotAllSolved;
     ::close(fd);
   }
-  if (!Flush(output)) {
-    WriteAll(err_fd, std::string("emecalc: write error: ") + std::strerror(output.error) + "\n");
-    status = kExitNotAllSolved;
-  }
-  return status;
+  return EndOutput(output, err_fd, status);
 }
 
 }  // namespace emecalc

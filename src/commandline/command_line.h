@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "commandline/station_output.h"
+#include "commandline/sweep.h"
 #include "linkbudget/station.h"
 
 namespace emecalc {
@@ -12,7 +14,7 @@ enum class ProgramForm {
   Dialogue,      // no option and no argument: the interactive screens
   Help,          // -h, --help
   Version,       // -V, --version
-  SolveStation,  // --solve with nine values
+  SolveStation,  // --solve with nine values, once or swept
   SolveBatch,    // --solve with no value, or with files
   UsageError,    // the arguments cannot be used; problem names why
 };
@@ -20,14 +22,21 @@ enum class ProgramForm {
 struct CommandLine {
   ProgramForm form = ProgramForm::Dialogue;
   StationParameters station{};     // SolveStation: the nine values, indexed 1 to 9
+  ParameterIndex unknown = 0;      // SolveStation: the last negative of the nine
   std::vector<std::string> files;  // SolveBatch: the files in order, "-" for standard input
-  std::string problem;             // UsageError: one line naming the problem
+  OutputOptions output;            // SolveStation and SolveBatch
+  // SolveStation: --format or --header was given, so the whole station is written in the
+  // format; without either the solved value alone is.
+  bool whole_station = false;
+  std::vector<Sweep> sweeps;  // SolveStation: none, one, or two for a grid (the second fastest)
+  std::string problem;        // UsageError: one line naming the problem
 };
 
 // Reads the arguments with getopt_long: options up to the first operand or "--"; an argument
 // that begins with a minus sign and a digit or a point is a negative value, so it ends the
-// options too. After --solve, a first operand that reads as a number (anything but "-")
-// makes the nine-value form; otherwise the operands are files.
+// options too. After --solve, nine operands of which at least eight read as numbers, or a
+// first operand that reads as a number (anything but "-"), make the nine-value form; otherwise
+// the operands are files.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
 }  // namespace emecalc

@@ -4,20 +4,36 @@
 #include "numbers/number_format.h"
 
 namespace emecalc {
+namespace {
+
+StationSolution Solve(LinkBudget budget) {
+  StationSolution solution{budget.Parameters, budget.UnknownIndex, std::nullopt, {}};
+  if (solution.unknown != 0) {
+    try {
+      SolveUnknown(budget);
+      solution.values = budget.Parameters;
+    } catch (const RunTimeFailure& failure) {
+      solution.failure = failure;
+    }
+  }
+  solution.budget = budget;
+  return solution;
+}
+
+}  // namespace
 
 StationSolution SolveStation(const StationParameters& values) {
   LinkBudget budget;
   budget.Parameters = values;
   ChooseUnknown(budget);
-  StationSolution solution{values, budget.UnknownIndex, std::nullopt};
-  if (solution.unknown == 0) return solution;
-  try {
-    SolveUnknown(budget);
-    solution.values = budget.Parameters;
-  } catch (const RunTimeFailure& failure) {
-    solution.failure = failure.error;
-  }
-  return solution;
+  return Solve(budget);
+}
+
+StationSolution SolveStationFor(const StationParameters& values, ParameterIndex unknown) {
+  LinkBudget budget;
+  budget.Parameters = values;
+  budget.UnknownIndex = unknown;
+  return Solve(budget);
 }
 
 std::string PlainNumber(float value) {

@@ -3,35 +3,59 @@
 namespace emecalc {
 
 std::string_view HelpText() {
-  return R"(Usage: emecalc                      the interactive screens
-       emecalc --solve V1 ... V9    solve one station given on the command line
-       emecalc --solve [FILE]...    solve a file of stations, one a line
+  return R"(Usage: emecalc                            the interactive screens
+       emecalc --solve [OPTION]... V1 ... V9  solve one station
+       emecalc --solve [OPTION]... [FILE]...  solve files of stations
        emecalc --help | --version
 
 Works out the one unknown quantity of an Earth-Moon-Earth (moon-bounce) radio
 station's link budget from the other eight. Give the unknown as a negative
 value, such as -1; when several are negative, the last of them is solved.
 
-The nine values, in this order:
-  V1 transmit power (W)             V6 receive feedline loss (dB)
-  V2 transmit feedline loss (dB)    V7 receiver noise figure (dB)
-  V3 transmit antenna gain (dBi)    V8 receiver bandwidth (Hz)
-  V4 path loss (dB)                 V9 signal-to-noise ratio (dB)
-  V5 receive antenna gain (dBi)
+The nine values, in this order, with their names for --sweep and the output:
+  V1 transmit power (W)             tx_power_w
+  V2 transmit feedline loss (dB)    tx_feedline_loss_db
+  V3 transmit antenna gain (dBi)    tx_antenna_gain_dbi
+  V4 path loss (dB)                 path_loss_db
+  V5 receive antenna gain (dBi)     rx_antenna_gain_dbi
+  V6 receive feedline loss (dB)     rx_feedline_loss_db
+  V7 receiver noise figure (dB)     rx_noise_figure_db
+  V8 receiver bandwidth (Hz)        rx_bandwidth_hz
+  V9 signal-to-noise ratio (dB)     snr_db
 Each is read as the entry screen reads it (1E3, 1D3, &HFF, 5%, 1 000).
 
-With nine values, the solved value is printed alone. With files (- or none:
-standard input), each line holds the nine values separated by commas, or by
-blanks on a line without a comma; the output has one line for each input line:
-the nine values separated by commas, the solved one in its place. Blank lines
-and lines beginning with # are copied. A file whose name reads as a number is
-given with its folder, as ./500.
+Nine arguments of which at least eight read as numbers, or a first argument
+that reads as one, are the nine values; one that does not read is an error.
+Otherwise the arguments are files (- or none: standard input), a file whose
+name reads as a number given with its folder, as ./500.
+
+With nine values, the solved value is printed alone. Each line of a file
+holds the nine values separated by semicolons, commas, or blanks (on a line
+with neither); the output has the station of each input line: its nine values
+separated by commas, the solved one in its place. Blank lines, lines beginning
+with # and a header line of names are copied. Line ends may be LF, CR LF or CR.
+A failure is told on standard error with its cause, for example
+  emecalc: stations.csv:5: Illegal function call: logarithm of a transmit
+  power of 0 W
 
 Options:
-  -s, --solve     solve from the command line instead of the screens
-  -h, --help      show this text and end
-  -V, --version   show the version and end
-  --              end of the options
+  -s, --solve          solve from the command line instead of the screens
+      --format=FORMAT  write each station as csv (the default: nine columns),
+                       json (JSON Lines, one object a station) or text (a
+                       labelled line a value); also the nine-value form
+                         emecalc --solve --format=json 500 1 22 252 22 \
+                           .5 .8 50 -1
+      --header         with csv, a line of the nine names first
+                         emecalc --solve --header stations.csv
+      --sweep NAME=FROM:TO:STEP
+                       solve once for each value of NAME (a name or 1 to 9)
+                       from FROM to TO in exact decimal steps; twice for a
+                       grid, the second varying fastest
+                         emecalc --solve --sweep tx_power_w=100:1500:100 \
+                           0 1 22 252 22 .5 .8 50 -1
+  -h, --help           show this text and end
+  -V, --version        show the version and the licence and end
+  --                   end of the options
 A value beginning with a minus sign and a digit or a point ends the options.
 
 Exit status: 0 when everything was solved (and after the screens), 1 when a
@@ -40,7 +64,14 @@ The keys of the screens and the batch format are described in emecalc(1).
 )";
 }
 
-std::string VersionText() { return std::string("emecalc ") + EMECALC_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("emecalc ") + EMECALC_VERSION +
+         "\n"
+         "Copyright (C) 2026 the emecalc developers\n"
+         "License: MIT\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string UsageErrorText(std::string_view problem) {
   return "emecalc: " + std::string(problem) + "\nTry 'emecalc --help' for more information.\n";

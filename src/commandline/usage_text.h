@@ -9,7 +9,8 @@ namespace emecalc {
 // order with their units, the exit statuses, and where the keys are described.
 std::string_view HelpText();
 
-// The line of --version: "emecalc " and the version of the project, with its line end.
+// The text of --version: "emecalc " and the version of the project, the copyright line and
+// the licence, each line with its line end.
 std::string VersionText();
 
 // The two lines of a usage error: the problem, then where to look.

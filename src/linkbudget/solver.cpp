@@ -1,7 +1,6 @@
 #include "linkbudget/solver.h"
 
-#include <cstdint>
-
+#include "linkbudget/solver_sites.h"
 #include "runtime/checked_arithmetic.h"
 
 // The link equation of a moon-bounce path, solved for each of its nine parameters:
@@ -16,8 +15,8 @@
 // where it is stored; a later formula reads the stored value. L, the ratios 10^(x/10) and
 // ln(10) are never stored. A decibel value is always (ln(x) / ln(10)) * 10.
 //
-// A failing operation is reported at its formula's own fixed location (the Formula table below),
-// whatever compiler builds the program and wherever the formula stands in the source.
+// A failing operation is reported at its formula's own fixed location (the Formula table of
+// solver_sites.h), whatever compiler builds the program and wherever the formula stands.
 //
 // Evaluation order: C++ leaves open which operand of an operator is computed first, but no
 // operation below has two operands that can both fail (stored values are finite, and L is
@@ -28,30 +27,6 @@ namespace {
 
 // Boltzmann's constant in J/K, as the single-precision number nearest 1.38e-23.
 constexpr float kBoltzmann = 1.38e-23f;
-
-// The solver's segment, and each formula's offset in it: 16 apart, so that the number of the
-// failing operation (0 to 7) added to it names the operation within its formula.
-constexpr std::uint16_t kSolverSegment = 0x7F76;
-
-enum class Formula : std::uint16_t {
-  TransmitPowerDbw = 0x0160,               // S1
-  ReceiverNoiseTemperature = 0x0170,       // S2
-  SystemNoiseTemperature = 0x0180,         // S3
-  NoisePowerDbw = 0x0190,                  // S4
-  NoisePowerFromRatio = 0x01A0,            // S5
-  SystemTemperatureFromNoise = 0x01B0,     // S6
-  SignalToNoiseRatio = 0x01C0,             // case 9
-  ReceiverBandwidth = 0x01D0,              // case 8
-  ReceiverTemperatureFromSystem = 0x01E0,  // case 7, Tr
-  ReceiverNoiseFigure = 0x01F0,            // case 7, V7
-  ReceiveFeedlineLoss = 0x0200,            // case 6
-  ReceiveAntennaGain = 0x0210,             // case 5
-  PathLoss = 0x0220,                       // case 4
-  TransmitAntennaGain = 0x0230,            // case 3
-  TransmitFeedlineLoss = 0x0240,           // case 2
-  TransmitPowerFromRatio = 0x0250,         // case 1, P
-  TransmitPower = 0x0260,                  // case 1, V1
-};
 
 // Opens the site of one formula: a failing operation until the end of the scope is reported there.
 FormulaSite At(Formula formula) {

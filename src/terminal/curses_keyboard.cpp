@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "system/signals.h"
 #include "terminal/escape_decoder.h"
-#include "terminal/terminal_signals.h"
 
 namespace emecalc {
 

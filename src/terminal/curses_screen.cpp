@@ -10,15 +10,15 @@
 #include <thread>
 #include <utility>
 
+#include "system/checked_write.h"
+#include "system/crash_rescue.h"
+#include "system/signals.h"
+#include "system/write_failure.h"
 #include "terminal/cell_glyphs.h"
-#include "terminal/crash_rescue.h"
 #include "terminal/no_color.h"
 #include "terminal/output_capture.h"
-#include "terminal/raw_write.h"
 #include "terminal/terminal_keys.h"
-#include "terminal/terminal_signals.h"
 #include "terminal/terminfo.h"
-#include "terminal/write_failure.h"
 
 namespace emecalc {
 namespace {

@@ -21,12 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "system/signals.h"
 #include "terminal/curses_keyboard.h"
 #include "terminal/curses_screen.h"
 #include "terminal/hidden_screen_keys.h"
 #include "terminal/redirected_input.h"
 #include "terminal/terminal_display.h"
-#include "terminal/terminal_signals.h"
 #include "terminal/terminfo.h"
 #include "terminal/transcript_display.h"
 

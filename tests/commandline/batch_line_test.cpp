@@ -34,12 +34,15 @@ void PrintTo(const LineRow& row, std::ostream* os) { *os << row.what; }
 
 class BatchLineTest : public testing::TestWithParam<LineRow> {};
 
+// The CSV output of a line, and the problem that standard error tells.
 TEST_P(BatchLineTest, WritesTheStationAndTellsItsProblem) {
   const LineRow& row = GetParam();
   std::string out = "before|";  // appended to, never replaced
-  const std::string problem = SolveBatchLine(row.line, out);
-  EXPECT_EQ(out, "before|" + ExpectedOutput(row));
-  EXPECT_EQ(problem, row.problem);
+  const BatchLine result = SolveBatchLine(row.line);
+  AppendBatchLine(OutputFormat::Csv, 1, row.line, result, out);
+  EXPECT_EQ(out, "before|" + ExpectedOutput(row) + "\n");
+  const bool failed = result.kind == BatchLineKind::Station && result.record.solved == 0;
+  EXPECT_EQ(failed ? ProblemText(result.record) : "", row.problem);
 }
 
 // The worked example's signal-to-noise ratio, 7.527573, was worked out by hand from the link
@@ -70,31 +73,57 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"an indented comment", "  # 2 m", "  # 2 m", ""},
         LineRow{"an empty line", "", "", ""}, LineRow{"a blank line", " \t ", " \t ", ""},
         LineRow{"ln 0", "0,1,22,252,22,.5,.8,50,-1", "0,1,22,252,22,.5,.8,50,",
-                "Illegal function call"},
+                "Illegal function call: logarithm of a transmit power of 0 W"},
         LineRow{"division by zero", "500,1,22,252,22,.5,-1,0,7.5", "500,1,22,252,22,.5,,0,7.5",
-                "Division by zero"},
+                "Division by zero: receiver bandwidth of 0 Hz"},
+        // P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored.
         LineRow{"overflow on store", "-1,1,22,252,22,.5,.8,50,366", ",1,22,252,22,.5,.8,50,366",
-                "Overflow"},
+                "Overflow: 10^(x/10) of a transmit power of 385.4621 dBW beyond the range"},
         LineRow{"no negative value", "500,1,22,252,22,.5,.8,50,7", "500,1,22,252,22,.5,.8,50,7",
                 "none of the nine values is negative: nothing to solve"},
         LineRow{"a value that is not a number", "500,1,22,252,22,.5,.8,5O,-1",
-                "500,1,22,252,22,.5,.8,,", "value 8: not a number"},
+                "500,1,22,252,22,.5,.8,,", "value 8 (5O) is not a number"},
         LineRow{"an overflow", "500,1,22,252,22,.5,.8,50,1E39", "500,1,22,252,22,.5,.8,50,",
-                "value 9: Overflow"},
+                "value 9 (1E39): Overflow"},
         LineRow{"a type mismatch", "500.5%,1,22,252,22,.5,.8,50,-1", ",1,22,252,22,.5,.8,50,",
-                "value 1: Type mismatch"},
+                "value 1 (500.5%): Type mismatch"},
         LineRow{"eight values", "500,1,22,252,22,.5,.8,-1", ",,,,,,,,", "9 values needed, 8 found"},
         LineRow{"ten values", "500 1 22 252 22 .5 .8 50 -1 0", ",,,,,,,,",
                 "9 values needed, 10 found"},
         LineRow{"a comma at the end", "500,1,22,252,22,.5,.8,50,-1,", ",,,,,,,,",
                 "9 values needed, 10 found"},
-        LineRow{"one word", "garbage", ",,,,,,,,", "9 values needed, 1 found"}));
-
-TEST(BatchLineTest, EmptyStationHasNineColumns) {
-  std::string out;
-  AppendEmptyStation(out);
-  EXPECT_EQ(out, ",,,,,,,,");
-}
+        LineRow{"one word", "garbage", ",,,,,,,,", "9 values needed, 1 found"},
+        // Semicolons, as spreadsheets write CSV where the comma is the decimal mark.
+        LineRow{"semicolons", "500;1;22;252;22;.5;.8;50;-1", "500,1,22,252,22,.5,.8,50,7.527573",
+                ""},
+        LineRow{"semicolons with blanks inside the fields", " 1 000 ; 1;22 ;252;22;.5;.8;50;-1",
+                ReferenceLine{WorkedWith(1, 1000), 9}, ""},
+        LineRow{"a decimal comma", "500;1;22;252;22;0,5;.8;50;-1", "500,1,22,252,22,,.8,50,",
+                "value 6 (0,5) has a decimal comma: write 0.5"},
+        LineRow{"a decimal comma in the unknown", "500;1;22;252;22;.5;.8;50;-1,5",
+                "500,1,22,252,22,.5,.8,50,", "value 9 (-1,5) has a decimal comma: write -1.5"},
+        LineRow{"two commas in a field are no decimal comma", "500;1;22;252;22;1,0,5;.8;50;-1",
+                "500,1,22,252,22,,.8,50,", "value 6 (1,0,5) is not a number"},
+        LineRow{"semicolons and commas: nine fields at the semicolons",
+                "500,1;22;252;22;.5;.8;50;-1", ",,,,,,,,", "9 values needed, 8 found"},
+        // A header: nine names, none a number; copied in CSV, never a failure.
+        LineRow{"the header of --header",
+                "tx_power_w,tx_feedline_loss_db,tx_antenna_gain_dbi,path_loss_db,"
+                "rx_antenna_gain_dbi,rx_feedline_loss_db,rx_noise_figure_db,rx_bandwidth_hz,snr_db",
+                "tx_power_w,tx_feedline_loss_db,tx_antenna_gain_dbi,path_loss_db,"
+                "rx_antenna_gain_dbi,rx_feedline_loss_db,rx_noise_figure_db,rx_bandwidth_hz,snr_db",
+                ""},
+        LineRow{"a spreadsheet's header with quotes and semicolons",
+                "\"Power\";\"TX loss\";\"TX gain\";Path;RX gain;RX loss;NF;BW;SNR",
+                "\"Power\";\"TX loss\";\"TX gain\";Path;RX gain;RX loss;NF;BW;SNR", ""},
+        LineRow{"names with blanks between them", "P L1 G1 Lp G2 L2 NF B SNR",
+                "P L1 G1 Lp G2 L2 NF B SNR", ""},
+        // E and D alone read as 0, so a line holding one is a station, not a header.
+        LineRow{"a name that reads as a number", "P,L1,G1,Lp,G2,L2,NF,E,SNR", ",,,,,,,0,",
+                "value 1 (P) is not a number"},
+        LineRow{"a number among names", "P,L1,G1,Lp,G2,L2,NF,B,-1", ",,,,,,,,",
+                "value 1 (P) is not a number"},
+        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"}));
 
 }  // namespace
 }  // namespace emecalc

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     Options, OptionTableTest,
     testing::Values(
         OptionRow{{"--help"}, ProgramForm::Help, ""}, OptionRow{{"-h"}, ProgramForm::Help, ""},
-        OptionRow{{"--he"}, ProgramForm::Help, ""},  // a long option may be shortened
+        OptionRow{{"--hel"}, ProgramForm::Help, ""},  // a long option may be shortened
+        OptionRow{
+            {"--he"}, ProgramForm::UsageError, "option '--he' is ambiguous: --help or --header"},
         OptionRow{{"--version"}, ProgramForm::Version, ""},
         OptionRow{{"-V"}, ProgramForm::Version, ""},
         OptionRow{{"-Vh"}, ProgramForm::Help, ""},  // help wins over the version
@@ -101,13 +103,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "none of the nine values is negative: nothing to solve"},
         OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
                   ProgramForm::UsageError,
-                  "value 9 of --solve, '1E39': Overflow"},
+                  "value 9 (1E39): Overflow"},
         OptionRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "5.5%", "-1"},
                   ProgramForm::UsageError,
-                  "value 8 of --solve, '5.5%': Type mismatch"},
+                  "value 8 (5.5%): Type mismatch"},
         OptionRow{{"--solve", "500", "1", "22x", "252", "22", ".5", ".8", "50", "-1"},
                   ProgramForm::UsageError,
-                  "value 3 of --solve, '22x': not a number"}));
+                  "value 3 (22x) is not a number"},
+        // Nine operands of which eight read: the nine-value form, whatever the first one is.
+        OptionRow{{"--solve", "NaN", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "value 1 (NaN) is not a number"},
+        OptionRow{{"--solve", "500", "1", "22", "252", "22", "0,5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "value 6 (0,5) has a decimal comma: write 0.5"},
+        // Seven numbers among nine operands with a first that is no number: nine files.
+        OptionRow{{"--solve", "a.csv", "1", "22", "252", "22", ".5", ".8", "50", "b.csv"},
+                  ProgramForm::SolveBatch,
+                  ""},
+        OptionRow{{"--solve", "--format=json", "a.csv"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "--format", "text", "--", "a.csv"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "--header", "a.csv"}, ProgramForm::SolveBatch, ""},
+        OptionRow{{"--solve", "--format=xml"},
+                  ProgramForm::UsageError,
+                  "--format takes csv, json or text, not 'xml'"},
+        OptionRow{
+            {"--solve", "--format"}, ProgramForm::UsageError, "option '--format' needs a value"},
+        OptionRow{{"--solve", "--format=json", "--header"},
+                  ProgramForm::UsageError,
+                  "--header belongs to --format=csv"},
+        OptionRow{{"--format=json"}, ProgramForm::UsageError, "option '--format' needs --solve"},
+        OptionRow{{"--header", "--sweep=1=1:2:1"},
+                  ProgramForm::UsageError,
+                  "option '--header' needs --solve"},
+        OptionRow{{"--header=yes"}, ProgramForm::UsageError, "option '--header' takes no argument"},
+        OptionRow{{"--solve", "--sweep", "1=1:2:1", "-1", "1", "22", "252", "22", ".5", ".8", "50",
+                   "7.5"},
+                  ProgramForm::UsageError,
+                  "--sweep tx_power_w: it is the unknown (the last negative value)"},
+        OptionRow{{"--solve", "--sweep=path_loss_db=251:253:1", "--sweep=4=1:2:1", "500", "1", "22",
+                   "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "--sweep path_loss_db is given twice"},
+        OptionRow{{"--solve", "--sweep=1=1:1001:1", "--sweep=2=1:1000:1", "500", "1", "22", "252",
+                   "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "the sweeps make 1001000 stations, more than 1000000"},
+        OptionRow{{"--solve", "--sweep=1=1:2:1", "--sweep=2=1:2:1", "--sweep=3=1:2:1", "500", "1",
+                   "22", "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::UsageError,
+                  "--sweep may be given twice at most"},
+        OptionRow{
+            {"--solve", "--sweep=1=1:2:0", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            ProgramForm::UsageError,
+            "--sweep tx_power_w: the step is 0"},
+        OptionRow{{"--solve", "--sweep=1=1:2:1", "stations.csv"},
+                  ProgramForm::UsageError,
+                  "--sweep needs the nine values of a station"},
+        OptionRow{{"--solve", "--sweep=1=1:1000:1", "--sweep=2=1:1000:1", "--format=text", "500",
+                   "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  ProgramForm::SolveStation,
+                  ""}));
 
 struct StationRow {
   std::vector<std::string> values;
@@ -146,6 +202,24 @@ TEST(CommandLineTest, KeepsTheFilesInOrder) {
   const CommandLine command = Parse({"--solve", "b.csv", "-", "a.csv"});
   ASSERT_EQ(command.form, ProgramForm::SolveBatch);
   EXPECT_EQ(command.files, (std::vector<std::string>{"b.csv", "-", "a.csv"}));
+}
+
+TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
+  const CommandLine command =
+      Parse({"--solve", "--format=text", "--sweep", "snr_db=1:2:0.5", "--sweep=2=0:1:1", "500", "1",
+             "22", "252", "22", ".5", ".8", "-1", "0"});
+  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+  EXPECT_EQ(command.output.format, OutputFormat::Text);
+  EXPECT_TRUE(command.whole_station);
+  EXPECT_EQ(command.unknown, 8);
+  ASSERT_EQ(command.sweeps.size(), 2U);
+  EXPECT_EQ(command.sweeps[0].quantity, 9);
+  EXPECT_EQ(command.sweeps[0].count, 3);
+  EXPECT_EQ(command.sweeps[1].quantity, 2);
+  EXPECT_EQ(command.sweeps[1].count, 2);
+  // Without --format or --header the nine-value form prints the solved value alone.
+  EXPECT_FALSE(
+      Parse({"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"}).whole_station);
 }
 
 TEST(CommandLineTest, ParsesAfreshEachTime) {

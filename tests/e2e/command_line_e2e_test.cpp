@@ -13,11 +13,16 @@
 #include "expected_screens.h"
 #include "pty_terminal.h"
 #include "support/reference_text.h"
+#include "support/strict_json.h"
 
 namespace emecalc::e2e {
 namespace {
 
 const std::string kTryHelp = "Try 'emecalc --help' for more information.\n";
+// The names of the nine quantities, in order.
+const char* const kNames[] = {"tx_power_w",         "tx_feedline_loss_db", "tx_antenna_gain_dbi",
+                              "path_loss_db",       "rx_antenna_gain_dbi", "rx_feedline_loss_db",
+                              "rx_noise_figure_db", "rx_bandwidth_hz",     "snr_db"};
 const std::vector<std::string> kWorkedExample = {"500", "1",  "22", "252", "22",
                                                  ".5",  ".8", "50", "-1"};
 
@@ -50,13 +55,32 @@ TEST(CommandLineEndToEnd, HelpTellsTheFormsTheValuesAndTheStatuses) {
     const RedirectedRun run = RunWithArguments({option});
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "") << option;
-    for (const char* part :
-         {"Usage: emecalc", "emecalc --solve V1 ... V9", "emecalc --solve [FILE]...", "--version",
-          "transmit power (W)", "transmit feedline loss (dB)", "transmit antenna gain (dBi)",
-          "path loss (dB)", "receive antenna gain (dBi)", "receive feedline loss (dB)",
-          "receiver noise figure (dB)", "receiver bandwidth (Hz)", "signal-to-noise ratio (dB)",
-          "Exit status", "emecalc(1)"})
+    for (const char* part : {"Usage: emecalc",
+                             "emecalc --solve [OPTION]... V1 ... V9",
+                             "emecalc --solve [OPTION]... [FILE]...",
+                             "--version",
+                             "--format=FORMAT",
+                             "--header",
+                             "--sweep NAME=FROM:TO:STEP",
+                             "emecalc --solve --format=json",
+                             "emecalc --solve --header",
+                             "emecalc --solve --sweep tx_power_w=100:1500:100",
+                             "at least eight read as numbers",
+                             "transmit power (W)",
+                             "transmit feedline loss (dB)",
+                             "transmit antenna gain (dBi)",
+                             "path loss (dB)",
+                             "receive antenna gain (dBi)",
+                             "receive feedline loss (dB)",
+                             "receiver noise figure (dB)",
+                             "receiver bandwidth (Hz)",
+                             "signal-to-noise ratio (dB)",
+                             "Exit status",
+                             "emecalc(1)"})
       EXPECT_NE(run.out.find(part), std::string::npos) << option << " lacks " << part;
+    for (const char* name : kNames) EXPECT_NE(run.out.find(name), std::string::npos) << name;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
   }
 }
 
@@ -64,7 +88,12 @@ TEST(CommandLineEndToEnd, VersionIsTheProjectsVersion) {
   for (const char* option : {"--version", "-V"}) {
     const RedirectedRun run = RunWithArguments({option});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, std::string("emecalc ") + EMECALC_PROJECT_VERSION + "\n");
+    EXPECT_EQ(run.out, std::string("emecalc ") + EMECALC_PROJECT_VERSION +
+                           "\n"
+                           "Copyright (C) 2026 the emecalc developers\n"
+                           "License: MIT\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(run.err, "");
   }
 }
@@ -100,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "7.5"},
                              "none of the nine values is negative: nothing to solve"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
-                             "value 9 of --solve, '1E39': Overflow"},
+                             "value 9 (1E39): Overflow"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50.5%", "-1"},
-                             "value 8 of --solve, '50.5%': Type mismatch"},
+                             "value 8 (50.5%): Type mismatch"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1dB"},
-                             "value 9 of --solve, '-1dB': not a number"}));
+                             "value 9 (-1dB) is not a number"}));
 
 TEST(CommandLineEndToEnd, DoubleDashAloneStartsTheScreensAsWithoutArguments) {
   const std::string answers = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
@@ -166,11 +195,269 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, SolverFailureTest,
     testing::Values(
         // The logarithm of a transmit power of zero.
-        FailureRow{{"0", "1", "22", "252", "22", ".5", ".8", "50", "-1"}, "Illegal function call"},
+        FailureRow{{"0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                   "Illegal function call: logarithm of a transmit power of 0 W"},
         // The noise figure from a bandwidth of zero: k times 0 divides.
-        FailureRow{{"500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"}, "Division by zero"},
+        FailureRow{{"500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"},
+                   "Division by zero: receiver bandwidth of 0 Hz"},
         // A transmit power of 10^36.6 W is beyond single precision when stored.
-        FailureRow{{"--", "-1", "1", "22", "252", "22", ".5", ".8", "50", "366"}, "Overflow"}));
+        // P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW.
+        FailureRow{{"--", "-1", "1", "22", "252", "22", ".5", ".8", "50", "366"},
+                   "Overflow: 10^(x/10) of a transmit power of 385.4621 dBW beyond the range"}));
+
+// Command lines as a script writes them, with what each prints and ends with. The solved
+// ratio 7.527573 of the worked example was worked out by hand; the causes from the formulas.
+struct ScriptRow {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void PrintTo(const ScriptRow& row, std::ostream* os) { *os << row.what; }
+
+class ScriptTableTest : public testing::TestWithParam<ScriptRow> {};
+
+TEST_P(ScriptTableTest, PrintsAndEndsAsExpected) {
+  const ScriptRow& row = GetParam();
+  const RedirectedRun run = RunWithArguments(row.arguments, row.input);
+  EXPECT_EQ(run.out, row.out);
+  EXPECT_EQ(run.err, row.err);
+  EXPECT_EQ(run.status, row.status);
+}
+
+const std::string kWorkedJson =
+    "{\"line\": 1, \"solved\": \"snr_db\", \"tx_power_w\": 500, \"tx_feedline_loss_db\": 1, "
+    "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+    "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50, "
+    "\"snr_db\": 7.527573}\n";
+const std::string kHeader =
+    "tx_power_w,tx_feedline_loss_db,tx_antenna_gain_dbi,path_loss_db,rx_antenna_gain_dbi,"
+    "rx_feedline_loss_db,rx_noise_figure_db,rx_bandwidth_hz,snr_db\n";
+const std::string kLogOfZero = "Illegal function call: logarithm of a transmit power of 0 W";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ScriptTableTest,
+    testing::Values(
+        ScriptRow{
+            "nine values as JSON",
+            {"--solve", "--format=json", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            kWorkedJson,
+            "",
+            0},
+        ScriptRow{"nine values as CSV with the header",
+                  {"--solve", "--header", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  "",
+                  kHeader + "500,1,22,252,22,.5,.8,50,7.527573\n",
+                  "",
+                  0},
+        ScriptRow{
+            "nine values as labelled text",
+            {"--solve", "--format", "text", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            "Transmit Station Power (watts) 500\n"
+            "Transmit Feedline Loss (db) 1\n"
+            "Transmit Antenna Gain (dbi) 22\n"
+            "Path Loss (251.5 - 253.5) 252\n"
+            "Receive Antenna Gain (dbi) 22\n"
+            "Receive Feedline Loss (db) .5\n"
+            "Receiver Noise Figure (db) .8\n"
+            "Receiver Bandwidth (Hz) 50\n"
+            "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+            "",
+            0},
+        ScriptRow{
+            "a failed station as JSON keeps the values it was given",
+            {"--solve", "--format=json", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+            "",
+            "{\"line\": 1, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
+            "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
+            "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+            "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
+            "\"rx_bandwidth_hz\": 50}\n",
+            "emecalc: " + kLogOfZero + "\n",
+            1},
+        ScriptRow{
+            "a failed station as text",
+            {"--solve", "--format=text", "500", "1", "22", "252", "22", ".5", "-1", "0", "7.5"},
+            "",
+            "1: Division by zero: receiver bandwidth of 0 Hz\n"
+            "Transmit Station Power (watts) 500\n"
+            "Transmit Feedline Loss (db) 1\n"
+            "Transmit Antenna Gain (dbi) 22\n"
+            "Path Loss (251.5 - 253.5) 252\n"
+            "Receive Antenna Gain (dbi) 22\n"
+            "Receive Feedline Loss (db) .5\n"
+            "Receiver Bandwidth (Hz) 0\n"
+            "Signal to Noise Ratio (db) 7.5\n\n",
+            "emecalc: Division by zero: receiver bandwidth of 0 Hz\n",
+            1},
+        ScriptRow{"the cause of a failure without --format",
+                  {"--solve", "0", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: " + kLogOfZero + "\n",
+                  1},
+        ScriptRow{"a first operand that is not a number, in the nine-value form",
+                  {"--solve", "NaN", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: value 1 (NaN) is not a number\n" + kTryHelp,
+                  2},
+        ScriptRow{"a decimal comma on the command line",
+                  {"--solve", "500", "1", "22", "252", "22", "0,5", ".8", "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: value 6 (0,5) has a decimal comma: write 0.5\n" + kTryHelp,
+                  2},
+        // What a spreadsheet writes where the comma is the decimal mark: a header row,
+        // semicolons, CR line ends; a decimal comma is refused, not read as two fields.
+        ScriptRow{"a spreadsheet's file as CSV",
+                  {"--solve"},
+                  "Power;Loss;Gain;Path;Gain;Loss;NF;BW;SNR\r500;1;22;252;22;.5;.8;50;-1\r"
+                  "500;1;22;252;22;0,5;.8;50;-1\r",
+                  "Power;Loss;Gain;Path;Gain;Loss;NF;BW;SNR\n500,1,22,252,22,.5,.8,50,7.527573\n"
+                  "500,1,22,252,22,,.8,50,\n",
+                  "emecalc: standard input:3: value 6 (0,5) has a decimal comma: write 0.5\n",
+                  1},
+        ScriptRow{
+            "a spreadsheet's file as JSON",
+            {"--solve", "--format=json", "-"},
+            "# stations\r\n" + kHeader + "500;1;22;252;22;.5;.8;50;-1\r\n\r\n" +
+                "0 1 22 252 22 .5 .8 50 -1\r\n",
+            "{\"line\": 3, \"solved\": \"snr_db\", \"tx_power_w\": 500, "
+            "\"tx_feedline_loss_db\": 1, \"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, "
+            "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
+            "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50, \"snr_db\": 7.527573}\n"
+            "{\"line\": 5, \"error\": \"Illegal function call\", \"cause\": \"logarithm of a "
+            "transmit power of 0 W\", \"tx_power_w\": 0, \"tx_feedline_loss_db\": 1, "
+            "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
+            "\"rx_feedline_loss_db\": 0.5, \"rx_noise_figure_db\": 0.8, "
+            "\"rx_bandwidth_hz\": 50}\n",
+            "emecalc: standard input:5: " + kLogOfZero + "\n",
+            1},
+        ScriptRow{"a failed step of a sweep",
+                  {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5",
+                   ".8", "50", "-1"},
+                  "",
+                  "0,1,22,252,22,.5,.8,50,\n500,1,22,252,22,.5,.8,50,7.527573\n",
+                  "emecalc: step 1: " + kLogOfZero + "\n",
+                  1},
+        ScriptRow{
+            "sweeping the unknown",
+            {"--solve", "--sweep", "snr_db=1:2:1", "500", "1", "22", "252", "22", ".5", ".8", "50",
+             "-1"},
+            "",
+            "",
+            "emecalc: --sweep snr_db: it is the unknown (the last negative value)\n" + kTryHelp,
+            2},
+        ScriptRow{"a zero step",
+                  {"--solve", "--sweep", "1=1:2:0", "500", "1", "22", "252", "22", ".5", ".8", "50",
+                   "-1"},
+                  "",
+                  "",
+                  "emecalc: --sweep tx_power_w: the step is 0\n" + kTryHelp,
+                  2},
+        ScriptRow{"more than a million steps",
+                  {"--solve", "--sweep", "1=0:1:1E-6", "500", "1", "22", "252", "22", ".5", ".8",
+                   "50", "-1"},
+                  "",
+                  "",
+                  "emecalc: --sweep tx_power_w: more than 1000000 steps\n" + kTryHelp,
+                  2},
+        ScriptRow{"--format without --solve",
+                  {"--format=json"},
+                  "",
+                  "",
+                  "emecalc: option '--format' needs --solve\n" + kTryHelp,
+                  2}));
+
+// Each output line of a JSON run read by a strict JSON reader.
+std::vector<std::vector<JsonMember>> JsonLines(const std::string& out) {
+  std::vector<std::vector<JsonMember>> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    auto members = StrictJson::ParseObject(line);
+    EXPECT_TRUE(members.has_value()) << line;
+    if (members) objects.push_back(std::move(*members));
+  }
+  return objects;
+}
+
+std::string Member(const std::vector<JsonMember>& object, const std::string& name) {
+  for (const JsonMember& member : object)
+    if (member.name == name) return member.value;
+  return "(none)";
+}
+
+// The swept value k is FROM + k STEP worked out here in whole hundredths; the station is the
+// worked example with that value, solved by the reference solver.
+TEST(SweepEndToEnd, ValuesAreExactDecimalStepsAndEachStationIsSolved) {
+  const RedirectedRun run =
+      RunWithArguments({"--solve", "--format=json", "--sweep", "rx_feedline_loss_db=1.5:-0.5:-0.05",
+                        "500", "1", "22", "252", "22", "0", ".8", "50", "-1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto objects = JsonLines(run.out);
+  ASSERT_EQ(objects.size(), 41U);
+  for (int k = 0; k < 41; ++k) {
+    const int hundredths = 150 - 5 * k;
+    const int magnitude = hundredths < 0 ? -hundredths : hundredths;
+    char decimal[16];
+    std::snprintf(decimal, sizeof decimal, "%s%d.%02d", hundredths < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    // The entry rounds a decimal to double precision, then to single.
+    StationParameters station = WorkedExampleStation();
+    station[6] = static_cast<float>(std::strtod(decimal, nullptr));
+    const std::vector<JsonMember>& object = objects[static_cast<std::size_t>(k)];
+    EXPECT_EQ(Member(object, "line"), std::to_string(k + 1));
+    std::string shown = ReferencePlainText(station[6]);
+    if (shown.front() == '.') shown.insert(0, "0");
+    if (shown.rfind("-.", 0) == 0) shown.insert(1, "0");
+    EXPECT_EQ(Member(object, "rx_feedline_loss_db"), shown) << decimal;
+    // A negative loss stays a known value: the unknown is the ratio throughout.
+    EXPECT_EQ(Member(object, "solved"), "snr_db") << decimal;
+    std::string solved = ReferenceSolvedText(station, 9);
+    if (solved.front() == '.') solved.insert(0, "0");
+    EXPECT_EQ(Member(object, "snr_db"), solved) << decimal;
+  }
+}
+
+// A swept ratio that goes below zero stays a known value: the transmit power is solved for
+// each step, as for the ratio of -1 dB that the last step gives.
+TEST(SweepEndToEnd, TheUnknownStaysTheUnknownWhereTheSweepGoesNegative) {
+  const RedirectedRun run = RunWithArguments({"--solve", "--sweep", "snr_db=1:-1:-1", "-1", "1",
+                                              "22", "252", "22", ".5", ".8", "50", "0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  for (const float ratio : {1.0f, 0.0f, -1.0f}) {
+    StationParameters station = WorkedExampleStation();
+    station[9] = ratio;
+    expected += ReferenceBatchLine(station, 1) + "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+}
+
+// A grid: the second sweep varies fastest; step numbers run on through both.
+TEST(SweepEndToEnd, TwoSweepsMakeAGridWithTheSecondFastest) {
+  const RedirectedRun run = RunWithArguments({"--solve", "--sweep", "1=250:500:250", "--sweep",
+                                              "path_loss_db=252:253:0.5", "0", "1", "22", "0", "22",
+                                              ".5", ".8", "50", "-1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  for (const float watts : {250.0f, 500.0f}) {
+    for (const float loss : {252.0f, 252.5f, 253.0f}) {
+      StationParameters station = WorkedExampleStation();
+      station[1] = watts;
+      station[4] = loss;
+      expected += ReferenceBatchLine(station, 9) + "\n";
+    }
+  }
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.err, "");
+}
 
 TEST(BatchEndToEnd, KeepsLinesInPlaceAndGoesOnAfterAFailedStation) {
   const StationFile stations(
@@ -196,7 +483,9 @@ TEST(BatchEndToEnd, KeepsLinesInPlaceAndGoesOnAfterAFailedStation) {
                 ReferenceBatchLine(WorkedExampleStation(), 1) +
                 "\n"
                 "500,1,22,252,22,.5,.8,50,7.527573\n");
-  EXPECT_EQ(run.err, "emecalc: " + stations.name() + ":5: Illegal function call\n");
+  EXPECT_EQ(run.err, "emecalc: " + stations.name() +
+                         ":5: Illegal function call: logarithm of a noise power with a receiver "
+                         "bandwidth of 0 Hz\n");
   EXPECT_EQ(run.status, 1);
 }
 
@@ -231,7 +520,7 @@ TEST(BatchEndToEnd, AHugeLineOfGarbageIsOneFailedLineInBoundedMemory) {
     for (std::size_t written = 0; written < sizes[i]; written += piece.size()) {
       for (char& c : piece) {
         c = static_cast<char>(random() % 255 + 1);  // never a zero byte
-        if (c == '\n') c = ',';                     // nor a line end
+        if (c == '\n' || c == '\r') c = ',';        // nor a line end
       }
       std::fwrite(piece.data(), 1, piece.size(), file);
     }

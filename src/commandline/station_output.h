@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "commandline/station_solve.h"
+#include "linkbudget/station.h"
+
+namespace emecalc {
+
+// The forms of the command line's output.
+enum class OutputFormat {
+  Csv,   // the nine values separated by commas, the solved one in its place
+  Json,  // JSON Lines: one object a station
+  Text,  // each value on a line of its own after its label, for reading
+};
+
+// How the stations are written.
+struct OutputOptions {
+  OutputFormat format = OutputFormat::Csv;
+  bool header = false;  // CSV: a line of the nine names first
+};
+
+// One station as the output shows it: solved, or failed with the values that were read.
+struct StationRecord {
+  StationParameters values{};
+  std::array<bool, kParameterCount + 1> shown{};  // the values that stand in the output
+  ParameterIndex solved = 0;                      // 0 when the station failed
+  std::string error;  // why it failed: "Illegal function call", "value 8 (5O) is not a number"
+  std::string cause;  // a failed solve's cause (see FailureCause), else empty
+};
+
+// The record of a solve: the solved station, or the failure with its cause and the known values.
+StationRecord RecordOf(const StationSolution& solution);
+
+// "error: cause", or the error alone when it has no cause.
+std::string ProblemText(const StationRecord& record);
+
+// The nine names separated by commas, without a line end: the header of the CSV form.
+void AppendHeaderLine(std::string& out);
+
+// The station of input line (or step) `line` in the format, with its line end: one line in
+// CSV and JSON, nine lines and a blank one in text (a failure's line first).
+void AppendStation(OutputFormat format, long line, const StationRecord& record, std::string& out);
+
+}  // namespace emecalc

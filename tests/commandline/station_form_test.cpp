@@ -1,0 +1,55 @@
+#include "commandline/station_form.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace emecalc {
+namespace {
+
+CommandLine Parse(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"emecalc", "--solve"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  lseek(fd, 0, SEEK_SET);
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(got));
+  return text;
+}
+
+// A full disk ends every form of the nine values alike: the reason on standard error, status 1.
+TEST(StationFormTest, AFullDiskIsTold) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+           {"--format=json", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
+           {"--sweep=1=1:100000:1", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"}}) {
+    const CommandLine command = Parse(arguments);
+    ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+    char name[] = "/tmp/emecalc-form-XXXXXX";
+    const int err_fd = mkstemp(name);
+    ASSERT_GE(err_fd, 0);
+    unlink(name);
+    const int out_fd = open("/dev/full", O_WRONLY);
+    ASSERT_GE(out_fd, 0);
+    EXPECT_EQ(SolveStationForm(command, out_fd, err_fd), 1);
+    EXPECT_EQ(ReadAll(err_fd), "emecalc: cannot write standard output: No space left on device\n");
+    close(out_fd);
+    close(err_fd);
+  }
+}
+
+}  // namespace
+}  // namespace emecalc
