@@ -336,7 +336,8 @@ stage_libcxx_sanitize() {
   cmake --build "$folder" -j "$jobs"
   # Every report goes to a file of its own as well as failing its test, so that none is lost in
   # a test's output; the stage fails on any report.
-  local reports="$PWD/$folder/reports"
+  local reports
+  reports="$(cd "$folder" && pwd)/reports"
   rm -rf "$reports" && mkdir -p "$reports"
   ASAN_OPTIONS="$asan_options:log_path=$reports/asan" \
     UBSAN_OPTIONS="$ubsan_options:log_path=$reports/ubsan" \
