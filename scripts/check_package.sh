@@ -2,19 +2,18 @@
 # Builds the Debian package emecalc_<version>_<arch>.deb in the given folder (default
 # build/package) with Debian's own compiler flags, checks it with lintian (any error fails; the
 # warnings are shown), unpacks it with dpkg-deb -x into a temporary folder and runs the packaged
-# program there: the worked example on redirected input, and --solve and --version; the
-# completions and the licence must be in it.
+# program there: the worked example on redirected input, and --solve and --version. A folder
+# made here holds the program alone; a folder that test.sh has already configured with the
+# same flags keeps its tests, so the package holds the very program they tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
 folder=${1:-build/package}
 
-# The flags a Debian package is built with, all hardening included.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_TESTS=OFF -DEMECALC_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$folder" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+mapfile -t options < <(debian_build_options)
+[ -f "$folder/CMakeCache.txt" ] || options+=(-DEMECALC_TESTS=OFF)
+cmake -S . -B "$folder" "${options[@]}" >/dev/null
+cmake --build "$folder" -j "$(jobs_for_build)" --target emecalc emecalc_compressed_docs >/dev/null
 rm -f "$folder"/emecalc_*.deb
 (cd "$folder" && cpack -G DEB >cpack.log 2>&1) || { cat "$folder/cpack.log" >&2; exit 1; }
 

@@ -33,6 +33,19 @@ ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
 # What the Debian package stage of test.sh needs: dpkg-shlibdeps for the package's
 # dependencies, and lintian to check the package.
 PACKAGE_PACKAGES=(dpkg-dev lintian)
+
+# The compiler and linker flags of a Debian package, all hardening included, as CMake options
+# (one a line): the package stage builds with them, and so does the test build it packages.
+# Packing builds only what it installs (check_package.sh builds that first), not every test.
+debian_build_options() {
+  local cxxflags ldflags
+  cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+  cxxflags+=" $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
+  ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+  printf '%s\n' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+    "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+}
 # What the portability stages of test.sh need: clang's C++ library (libc++, the one of macOS and
 # FreeBSD), and the aarch64 cross compiler with the arm64 libraries and qemu-user to run its
 # tests (after ensure_arm64_architecture).

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Builds emecalc and runs all of its tests (installing what they need): the unit, dialogue and
-# end-to-end tests; the Debian package (built, checked with lintian, its program run from the
-# unpacked files); the web page's core against the native program and the page in headless
-# Chromium; the software extended type against the x87 80-bit build; a clang and libc++
-# build with all tests; an aarch64 cross-build tested under qemu-user; the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer; the fuzz targets side by side, a minute each;
-# clang-tidy, cppcheck and the clang-format layout check. Any finding fails the script.
+# Builds emecalc and runs its tests and checks, installing what they need. Any finding fails
+# the script.
+#
+#   scripts/test.sh               every stage, in the order of the table below
+#   scripts/test.sh STAGE...      only those stages, in the order given (quick is the fast loop)
+#   scripts/test.sh --list        the stages and what each checks
+#
 # EMECALC_BUILD_ROOT (default build) holds the build folders, EMECALC_FUZZ_SECONDS (default 60)
 # is the time of each fuzz target.
+#
+# A stage is a line of the table and a function stage_<name> (a dash in the name is an
+# underscore there). Stages that use one configuration share its build folder through the
+# functions under "Builds shared by the stages"; each stage builds only the targets it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_arm64_architecture
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-  "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
+
+# The cheapest checks come first, so that a whole run fails early on them.
+stage_table=(
+  "format: the clang-format layout of src/, tests/, fuzz/ and bench/"
+  "cppcheck: cppcheck over src/"
+  "layout: the includes of src/ point down the library table; ncurses in src/terminal/ only"
+  "quick: the test build; unit, dialogue, check and end-to-end tests (the fast loop)"
+  # "symbols: no external symbol defined in two of the program's libraries" (scripts/check_symbols.sh)
+  "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
+  "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
+  "software-extended: the software extended type on x86-64 against the 80-bit build"
+  "web: the page's core under node against the native program, the page in headless Chromium"
+  "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
+  "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
+  "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
+  "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+)
+
 jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
 fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
+
+# ---- Builds shared by the stages -------------------------------------------------------------
 
 # Configures a build folder for a compiler. CMake keeps the compiler a folder was first
 # configured with, so a folder made earlier with another one starts afresh.
@@ -32,162 +53,350 @@ configure() {
   cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER="$compiler" "$@" >/dev/null
 }
 
-echo "== Unit, dialogue and end-to-end tests"
-configure "$build/test" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON
-cmake --build "$build/test" -j "$jobs"
-# The build makes the German locale (decimal comma) that the number tests use, and fails
-# when it cannot.
-ctest --test-dir "$build/test" -LE exhaustive --output-on-failure -j "$jobs"
+# The test build: GCC with Debian's package flags, so that the package stage packs the program
+# the tests ran. Also the native program of the web comparison, the recorder of the stored
+# values and the compile database of clang-tidy.
+test_build="$build/test"
+test_configured=
+configure_test_build() {
+  [ -n "$test_configured" ] && return 0
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+  local options
+  mapfile -t options < <(debian_build_options)
+  configure "$test_build" g++ "${options[@]}"
+  test_configured=1
+}
 
-echo "== The Debian package: built with Debian's hardening flags, lintian, the unpacked program"
-scripts/check_package.sh "$build/package"
+# Builds the given targets of the test build (all of them when none is given).
+build_test_targets() {
+  configure_test_build
+  if [ $# -eq 0 ]; then
+    cmake --build "$test_build" -j "$jobs"
+  else
+    cmake --build "$test_build" -j "$jobs" --target "$@"
+  fi
+}
 
-echo "== run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
-scripts/check_run.sh
+# The stored values of the solver, recorded once by the test build (x87 80-bit) for the
+# builds that compare theirs with them.
+stored_values="$build/stored-values.txt"
+stored_values_recorded=
+record_stored_values() {
+  [ -n "$stored_values_recorded" ] && return 0
+  build_test_targets solver_stored_values_test
+  "$test_build/tests/checks/solver_stored_values_test" record "$stored_values"
+  stored_values_recorded=1
+}
 
-echo "== The web page: its core against the native program under node, the page in headless Chromium"
-ensure_packages "${WEB_TEST_PACKAGES[@]}"
-ensure_node
-scripts/build_web.sh "$build/web" >/dev/null
-# The browser driver from npm, as the lock file has it; it downloads no browser.
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-node tests/web/compare_with_native.mjs "$build/test/emecalc" "$build/web/node/emecalc-node.js" 2000
-node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
-echo "Screenshots of the page: $build/web/artefacts"
+# The fuzz build: clang with libFuzzer's instrumentation and the sanitizers. Also the compile
+# database of the fuzz targets for clang-tidy.
+fuzz_build="$build/fuzz"
+configure_fuzz_build() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+  configure "$fuzz_build" clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
+    -DEMECALC_FUZZ=ON
+}
+
+# Test programs that run alone on one core each (the portability stages' test programs, one
+# emulator start each under qemu) run side by side, as many at a time as there are cores:
+# in_parallel NAME COMMAND... starts one with its output kept aside, and end_parallel waits for
+# them all, shows each one's output and fails when any of them failed.
+parallel_folder=
+parallel_names=()
+in_parallel() {
+  local name=$1
+  shift
+  [ -n "$parallel_folder" ] || parallel_folder=$(mktemp -d)
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  local log="$parallel_folder/${#parallel_names[@]}"
+  (
+    set +e
+    "$@" >"$log" 2>&1
+    echo $? >"$log.status"
+  ) &
+  parallel_names+=("$name")
+}
+end_parallel() {
+  wait
+  local i log failed=0
+  for i in "${!parallel_names[@]}"; do
+    log="$parallel_folder/$i"
+    echo "-- ${parallel_names[$i]}"
+    cat "$log"
+    if [ "$(cat "$log.status")" != 0 ]; then
+      echo "${parallel_names[$i]} failed" >&2
+      failed=1
+    fi
+  done
+  rm -rf "$parallel_folder"
+  parallel_folder=
+  parallel_names=()
+  [ "$failed" -eq 0 ]
+}
 
 # The portability stages build with optimisation but without debugging information, and only
 # what they run. (-O2: GCC 12's -O3 gives false -Wrestrict warnings inside std::string.)
 release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DEMECALC_WERROR=ON)
 
-echo "== The software extended type on x86-64: the solver's tests, and every stored value against the 80-bit build"
-software="$build/software-extended"
-configure "$software" g++ "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON
-cmake --build "$software" -j "$jobs" --target runtime_test linkbudget_test dialogue_test \
-  solver_property_test solver_stored_values_test
-for test in runtime/runtime_test linkbudget/linkbudget_test dialogue/dialogue_test \
-  checks/solver_property_test; do
-  "$software/tests/$test" --gtest_brief=1
-done
-stored_values="$build/stored-values.txt"
-"$build/test/tests/checks/solver_stored_values_test" record "$stored_values"
-"$software/tests/checks/solver_stored_values_test" compare "$stored_values"
+# The sanitized tests stop at the first fault.
+asan_options=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+asan_options+=:check_initialization_order=1:strict_init_order=1
+ubsan_options=halt_on_error=1:print_stacktrace=1
 
-echo "== clang with libc++ (the C++ library of macOS and FreeBSD): every test"
-# GoogleTest is built from its sources with libc++; the installed one is built for libstdc++.
-CC=clang configure "$build/libcxx" clang++ "${release[@]}" \
-  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-  -DEMECALC_GTEST_SOURCE=/usr/src/googletest
-cmake --build "$build/libcxx" -j "$jobs"
-ctest --test-dir "$build/libcxx" -LE exhaustive --output-on-failure -j "$jobs"
+# ---- The stages ------------------------------------------------------------------------------
 
-echo "== aarch64 cross-build: unit and dialogue tests under qemu-aarch64, the redirected end-to-end tests"
-aarch64="$build/aarch64"
-qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
-cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake >/dev/null
-cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test console_test \
-  terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-  number_parse_check_test solver_property_test solver_stored_values_test
-# Each test program runs once under qemu (one emulator start for all of its tests). Left out
-# there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec of
-# the program; they run below from a harness of this machine), three death tests of the signal
-# handling (a signal raised in a forked child) and the tests whose code starts a thread (the
-# output capture and the two decoder tests through ncurses; qemu-user 7.2 hangs when a
-# dynamically linked arm64 program starts one). Every native build above runs them all.
-qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
-qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
-qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
-qemu_hangs+=:CaptureOutput.*:EscapeDecoder.EscTimingThroughNcurses
-qemu_hangs+=:EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions
-for test in numbers/numbers_test runtime/runtime_test system/system_test console/console_test \
-  terminal/terminal_test linkbudget/linkbudget_test dialogue/dialogue_test \
-  checks/check_references_test checks/number_format_check_test checks/number_parse_check_test \
-  checks/solver_property_test; do
-  echo "$test under qemu-aarch64"
-  LOCPATH="$aarch64/tests/numbers/locale" "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 \
-    --gtest_filter="-$qemu_hangs"
-done
-"${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
-# The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
-configure "$build/e2e-aarch64" g++ "${release[@]}" \
-  -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
-  -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu"
-cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
-"$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
+stage_format() {
+  ensure_packages "${ANALYSIS_PACKAGES[@]}"
+  find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 -P "$jobs" -n 20 clang-format --dry-run --Werror
+}
 
-echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC)"
-configure "$build/sanitize" g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_SANITIZE=ON
-cmake --build "$build/sanitize" -j "$jobs"
-# Every report goes to a file of its own as well as failing its test, so that none is lost in
-# a test's output; the stage fails on any report.
-reports="$PWD/$build/sanitize/reports"
-rm -rf "$reports" && mkdir -p "$reports"
-status=0
-ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan" \
-  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
-  ctest --test-dir "$build/sanitize" -LE exhaustive --output-on-failure \
-  -j "$jobs" || status=$?
-if [ -n "$(ls -A "$reports")" ]; then
-  cat "$reports"/*
-  echo "Sanitizer reports: see above (also in $reports)" >&2
-  exit 1
+stage_cppcheck() {
+  ensure_packages "${ANALYSIS_PACKAGES[@]}"
+  cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr \
+    --std=c++20 --language=c++ -I src -j "$jobs" --quiet src/
+}
+
+# The check on src/ itself; the test build's layout tests also show that it fails on the
+# planted trees of tests/layout.
+stage_layout() {
+  scripts/check_layout.sh src
+}
+
+stage_quick() {
+  build_test_targets
+  # The build makes the German locale (decimal comma) that the number tests use, and fails
+  # when it cannot.
+  ctest --test-dir "$test_build" -LE exhaustive --output-on-failure -j "$jobs"
+}
+
+# Needs the object files and libraries of the test build.
+stage_symbols() {
+  build_test_targets
+  scripts/check_symbols.sh "$test_build"
+}
+
+stage_package() {
+  build_test_targets emecalc emecalc_compressed_docs
+  scripts/check_package.sh "$test_build"
+}
+
+# A clone of the committed HEAD, built and run as the README's first command does it.
+stage_run() {
+  scripts/check_run.sh
+}
+
+stage_software_extended() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+  local software="$build/software-extended" test
+  configure "$software" g++ "${release[@]}" -DEMECALC_SOFTWARE_EXTENDED=ON
+  cmake --build "$software" -j "$jobs" --target runtime_test linkbudget_test dialogue_test \
+    solver_property_test solver_stored_values_test
+  record_stored_values
+  for test in runtime/runtime_test linkbudget/linkbudget_test dialogue/dialogue_test \
+    checks/solver_property_test; do
+    in_parallel "$test" "$software/tests/$test" --gtest_brief=1
+  done
+  in_parallel "the stored values against the 80-bit build" \
+    "$software/tests/checks/solver_stored_values_test" compare "$stored_values"
+  end_parallel
+}
+
+stage_web() {
+  ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+  ensure_node
+  build_test_targets emecalc
+  scripts/build_web.sh "$build/web" >/dev/null
+  # The browser driver from npm, as the lock file has it; it downloads no browser.
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
+  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+  echo "Screenshots of the page: $build/web/artefacts"
+}
+
+stage_fuzz() {
+  configure_fuzz_build
+  cmake --build "$fuzz_build" -j "$jobs" --target fuzzers
+  local findings="$fuzz_build/findings" seeds name corpus i log runs failed=0
+  local names=() pids=()
+  mkdir -p "$findings"
+  echo "Each fuzz target runs ${fuzz_seconds} s"
+  for seeds in fuzz/corpus/*/; do
+    name=$(basename "$seeds")
+    # The run grows a copy of the seeds; the committed corpus stays as it is.
+    corpus="$fuzz_build/corpus/$name"
+    rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seeds"* "$corpus"/
+    "$fuzz_build/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
+      >"$fuzz_build/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+  done
+  # Every target runs to its end; each one that found a fault shows its log and fails the stage.
+  for i in "${!pids[@]}"; do
+    name=${names[$i]}
+    log="$fuzz_build/$name.log"
+    if wait "${pids[$i]}"; then
+      runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+      echo "${name}_fuzz: $runs inputs, no fault"
+    else
+      tail -n 60 "$log"
+      echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings, the log in $log" >&2
+      failed=1
+    fi
+  done
+  [ "$failed" -eq 0 ]
+}
+
+# clang-tidy needs only the compile databases of the two configurations, not their builds. A
+# file compiled into two targets (main.cpp, the robustness tests) is checked once: the database
+# it reads holds one entry a file.
+stage_tidy() {
+  ensure_packages "${ANALYSIS_PACKAGES[@]}"
+  configure_test_build
+  configure_fuzz_build
+  local database="$build/tidy" log="$build/clang-tidy.log"
+  mkdir -p "$database"
+  python3 - "$PWD" "$test_build" "$fuzz_build" "$database/compile_commands.json" <<'EOF'
+import json, os, sys
+top, test_build, fuzz_build, out = sys.argv[1:]
+entries, seen = [], set()
+for folder, parts in ((test_build, ('src', 'tests')), (fuzz_build, ('fuzz',))):
+    with open(os.path.join(folder, 'compile_commands.json')) as f:
+        for entry in json.load(f):
+            path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+            if os.path.relpath(path, top).split(os.sep)[0] in parts and path not in seen:
+                seen.add(path)
+                entries.append(entry)
+with open(out, 'w') as f:
+    json.dump(entries, f, indent=1)
+EOF
+  # The program and the fuzz targets get every check; the tests every check but the
+  # path-sensitive analyser, which spends three quarters of its time in GoogleTest's macros.
+  if ! { run-clang-tidy -quiet -j "$jobs" -p "$database" "^$PWD/(src|fuzz)/" &&
+    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/"; } \
+    >"$log" 2>&1; then
+    sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
+      -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
+    echo "clang-tidy found the problems above" >&2
+    return 1
+  fi
+  echo "clang-tidy: $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' \
+    "$database/compile_commands.json") files, no finding"
+}
+
+stage_aarch64() {
+  ensure_arm64_architecture
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}"
+  local aarch64="$build/aarch64" test
+  local qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+  cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    >/dev/null
+  cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
+    console_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
+    number_parse_check_test solver_property_test solver_stored_values_test
+  # Each test program runs once under qemu (one emulator start for all of its tests). Left out
+  # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
+  # of the program; they run below from a harness of this machine), three death tests of the
+  # signal handling (a signal raised in a forked child) and the tests whose code starts a
+  # thread (the output capture and the two decoder tests through ncurses; qemu-user 7.2 hangs
+  # when a dynamically linked arm64 program starts one). Every native build runs them all.
+  local qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
+  qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
+  qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
+  qemu_hangs+=:CaptureOutput.*:EscapeDecoder.EscTimingThroughNcurses
+  qemu_hangs+=:EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions
+  record_stored_values
+  # The longest first, so that the short ones fill the other cores meanwhile.
+  in_parallel "the stored values against the 80-bit build, under qemu-aarch64" \
+    "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
+  for test in checks/solver_property_test checks/number_parse_check_test \
+    checks/number_format_check_test checks/check_references_test numbers/numbers_test \
+    runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
+    linkbudget/linkbudget_test dialogue/dialogue_test; do
+    in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
+      "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
+  done
+  end_parallel
+  # The redirected end-to-end tests: a harness built here runs the arm64 program under qemu.
+  # It builds the harness and the test alone, not this machine's program.
+  configure "$build/e2e-aarch64" g++ "${release[@]}" \
+    -DEMECALC_E2E_PROGRAM="$(cd "$aarch64" && pwd)/emecalc" \
+    -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu"
+  cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
+  "$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
+}
+
+# One build for two checks: clang with libc++ (the C++ library of macOS and FreeBSD) builds
+# everything and passes every test, and every test runs under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+stage_libcxx_sanitize() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}" \
+    "${LIBCXX_PACKAGES[@]}"
+  local folder="$build/libcxx-sanitize" status=0
+  # GoogleTest is built from its sources with libc++; the installed one is built for libstdc++.
+  # Line tables alone give the reports their files and lines at little cost.
+  CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE=ON \
+    "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -gline-tables-only" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest
+  cmake --build "$folder" -j "$jobs"
+  # Every report goes to a file of its own as well as failing its test, so that none is lost in
+  # a test's output; the stage fails on any report.
+  local reports
+  reports="$(cd "$folder" && pwd)/reports"
+  rm -rf "$reports" && mkdir -p "$reports"
+  ASAN_OPTIONS="$asan_options:log_path=$reports/asan" \
+    UBSAN_OPTIONS="$ubsan_options:log_path=$reports/ubsan" \
+    ctest --test-dir "$folder" -LE exhaustive --output-on-failure -j "$jobs" || status=$?
+  if [ -n "$(ls -A "$reports")" ]; then
+    cat "$reports"/*
+    echo "Sanitizer reports: see above (also in $reports)" >&2
+    return 1
+  fi
+  return "$status"
+}
+
+# ---- Running them ----------------------------------------------------------------------------
+
+stage_names=()
+for entry in "${stage_table[@]}"; do stage_names+=("${entry%%:*}"); done
+
+if [ "${1-}" = --list ]; then
+  for entry in "${stage_table[@]}"; do
+    printf '%-18s %s\n' "${entry%%:*}" "${entry#*: }"
+  done
+  exit 0
 fi
-[ "$status" -eq 0 ] || exit "$status"
 
-echo "== Fuzz targets side by side, ${fuzz_seconds} s each from their seed corpora (clang, libFuzzer)"
-configure "$build/fuzz" clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
-  -DEMECALC_FUZZ=ON
-cmake --build "$build/fuzz" -j "$jobs" --target fuzzers
-findings="$build/fuzz/findings"
-mkdir -p "$findings"
-names=()
-pids=()
-for seeds in fuzz/corpus/*/; do
-  name=$(basename "$seeds")
-  # The run grows a copy of the seeds; the committed corpus stays as it is.
-  corpus="$build/fuzz/corpus/$name"
-  rm -rf "$corpus" && mkdir -p "$corpus" && cp "$seeds"* "$corpus"/
-  "$build/fuzz/fuzz/${name}_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$findings/$name-" "$corpus" \
-    >"$build/fuzz/$name.log" 2>&1 &
-  names+=("$name")
-  pids+=($!)
-done
-# Every target runs to its end; each one that found a fault shows its log and fails the stage.
-failed=0
-for i in "${!pids[@]}"; do
-  name=${names[$i]}
-  log="$build/fuzz/$name.log"
-  if wait "${pids[$i]}"; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "${name}_fuzz: $runs inputs, no fault"
-  else
-    tail -n 60 "$log"
-    echo "Fuzz target ${name}_fuzz found a fault; the input is in $findings, the log in $log" >&2
-    failed=1
+chosen=("$@")
+if [ ${#chosen[@]} -eq 0 ]; then
+  chosen=("${stage_names[@]}")
+  # A whole run installs everything at once (each stage alone installs what it needs).
+  ensure_arm64_architecture
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+    "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}" \
+    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+  ensure_node
+fi
+for name in "${chosen[@]}"; do
+  if [[ " ${stage_names[*]} " != *" $name "* ]]; then
+    echo "test.sh: no stage '$name'; scripts/test.sh --list names them" >&2
+    exit 2
   fi
 done
-[ "$failed" -eq 0 ] || exit 1
 
-echo "== clang-tidy over src/, tests/ and fuzz/"
-# The program and the fuzz targets get every check; the tests every check but the path-sensitive
-# analyser, which spends three quarters of the stage's time in GoogleTest's macros.
-tidy_log="$build/clang-tidy.log"
-if ! { run-clang-tidy -quiet -j "$jobs" -p "$build/test" "^$PWD/src/" &&
-  run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$build/test" "^$PWD/tests/" &&
-  run-clang-tidy -quiet -j "$jobs" -p "$build/fuzz" "^$PWD/fuzz/"; } >"$tidy_log" 2>&1; then
-  sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
-    -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
-  echo "clang-tidy found the problems above" >&2
-  exit 1
-fi
-
-echo "== cppcheck over src/"
-cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr \
-  --std=c++20 --language=c++ -I src -j "$jobs" --quiet src/
-
-echo "== Layout (clang-format) of src/, tests/, fuzz/ and bench/"
-find src tests fuzz bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
-  xargs -0 clang-format --dry-run --Werror
-
+# Each stage says when it starts and how long it took; the run ends with the table of times.
+times=()
+run_started=$SECONDS
+for name in "${chosen[@]}"; do
+  for entry in "${stage_table[@]}"; do
+    [ "${entry%%:*}" = "$name" ] && echo "== $name: ${entry#*: }"
+  done
+  started=$SECONDS
+  "stage_${name//-/_}"
+  times+=("$(printf '%-18s %3d:%02d' "$name" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)))")
+done
+echo "== Stage times"
+printf '%s\n' "${times[@]}"
+printf '%-18s %3d:%02d\n' total $(((SECONDS - run_started) / 60)) $(((SECONDS - run_started) % 60))
 echo "== All tests and checks passed"

@@ -23,8 +23,10 @@ constexpr Key ExtendedKey(std::uint8_t scan) { return Key{0, scan}; }
 
 // Character codes of the control keys that the console and its key sources give a meaning to.
 namespace code {
+inline constexpr std::uint8_t kCtrlA = 1;  // typed into the line, as are D, O to Q, S, V to Z
 inline constexpr std::uint8_t kCtrlB = 2;  // word left
 inline constexpr std::uint8_t kCtrlC = 3;  // break
+inline constexpr std::uint8_t kCtrlD = 4;
 inline constexpr std::uint8_t kCtrlE = 5;  // erase to the end
 inline constexpr std::uint8_t kCtrlF = 6;  // word right
 inline constexpr std::uint8_t kCtrlG = 7;
@@ -35,9 +37,18 @@ inline constexpr std::uint8_t kCtrlK = 11;  // home
 inline constexpr std::uint8_t kCtrlL = 12;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kCtrlN = 14;  // end
+inline constexpr std::uint8_t kCtrlO = 15;
+inline constexpr std::uint8_t kCtrlP = 16;
+inline constexpr std::uint8_t kCtrlQ = 17;
 inline constexpr std::uint8_t kCtrlR = 18;  // insert mode
+inline constexpr std::uint8_t kCtrlS = 19;
 inline constexpr std::uint8_t kCtrlT = 20;  // key label line
 inline constexpr std::uint8_t kCtrlU = 21;  // erase the line
+inline constexpr std::uint8_t kCtrlV = 22;
+inline constexpr std::uint8_t kCtrlW = 23;
+inline constexpr std::uint8_t kCtrlX = 24;
+inline constexpr std::uint8_t kCtrlY = 25;
+inline constexpr std::uint8_t kCtrlZ = 26;
 inline constexpr std::uint8_t kEscape = 27;
 inline constexpr std::uint8_t kCtrlBackslash = 28;  // right
 inline constexpr std::uint8_t kCtrlBracket = 29;    // left

@@ -17,8 +17,9 @@ bool IsAltLetter(std::uint8_t scan) {
 }
 
 // Redirected standard input: the next byte is the key, waiting for it; the end of the input
-// is the normal end of the program. A Ctrl-Break (the interrupt key at the terminal, which
-// the key source cannot tell from a zero byte) is dropped, as from the keyboard.
+// is the normal end of the program. A Ctrl-Break (the interrupt, SIGINT, while the input is
+// redirected) is dropped here, as KeyText drops it from the keyboard. A zero byte is no
+// Ctrl-Break: it arrives as Ctrl-2 (KeyOfInputByte) and gives its byte like any other.
 std::string TakeRedirectedByte(Console& console) {
   for (;;) {
     console.display.Present(console.state);

@@ -251,7 +251,7 @@ EditStep EditCharacterKey(Console& console, LineEditor& editor, std::uint8_t key
 
 EditStep EditExtendedKey(Console& console, LineEditor& editor, std::uint8_t scan) {
   switch (scan) {
-    case 0:  // Ctrl-Break
+    case kCtrlBreak.scan:
       Break(console, editor);
     case scan::kDelete:
       Delete(console, editor);
@@ -328,20 +328,20 @@ bool TypeTypedAhead(Console& console, LineEditor& editor, Key first, Key& after)
 }  // namespace
 
 bool IsTypingKey(Key key) {
-  if (key.code == 0 || key.code == kDroppedCode) return false;
+  if (key.code == 0 || key.code == kDroppedCode) return false;  // extended, or dropped
   if (key.code >= ' ') return true;  // 32 to 255, Ctrl-Backspace (127) among them
   switch (key.code) {
-    case 1:   // Ctrl-A
-    case 4:   // Ctrl-D
-    case 15:  // Ctrl-O
-    case 16:  // Ctrl-P
-    case 17:  // Ctrl-Q
-    case 19:  // Ctrl-S
-    case 22:  // Ctrl-V
-    case 23:  // Ctrl-W
-    case 24:  // Ctrl-X
-    case 25:  // Ctrl-Y
-    case 26:  // Ctrl-Z
+    case code::kCtrlA:
+    case code::kCtrlD:
+    case code::kCtrlO:
+    case code::kCtrlP:
+    case code::kCtrlQ:
+    case code::kCtrlS:
+    case code::kCtrlV:
+    case code::kCtrlW:
+    case code::kCtrlX:
+    case code::kCtrlY:
+    case code::kCtrlZ:
       return true;
     default:
       return false;

@@ -14,15 +14,6 @@ constexpr std::string_view kRedoFromStart = "Redo from start";
 constexpr std::string_view kOverflowMessage = "Overflow";
 constexpr std::string_view kTypeMismatchMessage = "Type mismatch";
 
-// The blanks around a field: space, tab and line feed. A carriage return is no blank here
-// because it never stands in a line: it is the key that ends the entry.
-bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-std::size_t SkipBlanks(std::string_view line, std::size_t at) {
-  while (at < line.size() && IsFieldBlank(line[at])) ++at;
-  return at;
-}
-
 // The prompt and "? " where the cursor stands (no line-fit test), the edited line, and a new
 // line from the row the cursor was on when Enter was pressed.
 std::string TakeLine(Console& console, std::string_view prompt) {
@@ -47,11 +38,11 @@ void RejectLine(Console& console, std::string_view message = {}) {
 
 // The text field of a line, or nothing when the line does not have the form of one field.
 std::optional<std::string> TextField(std::string_view line) {
-  const std::size_t start = SkipBlanks(line, 0);
+  const std::size_t start = SkipFieldBlanks(line, 0);
   if (start < line.size() && line[start] == '"') {
     const std::size_t close = line.find('"', start + 1);
     if (close == std::string_view::npos) return std::string(line.substr(start + 1));
-    if (SkipBlanks(line, close + 1) != line.size()) return std::nullopt;
+    if (SkipFieldBlanks(line, close + 1) != line.size()) return std::nullopt;
     return std::string(line.substr(start + 1, close - start - 1));
   }
   std::string_view field = line.substr(start);

@@ -132,39 +132,39 @@ void WriteNumberLine(Console& console, float value) {
 void WriteCharacters(Console& console, std::string_view text, int last_row) {
   ConsoleState& state = console.state;
   for (char c : text) {
-    const auto code = static_cast<std::uint8_t>(c);
-    switch (code) {
-      case 7:
+    const auto character = static_cast<std::uint8_t>(c);
+    switch (character) {
+      case code::kCtrlG:
         console.display.Bell();
         break;
-      case 9:
+      case code::kTab:
         Tab(console, last_row);
         break;
-      case 10:
-      case 13:
+      case code::kCtrlJ:
+      case code::kEnter:
         NewLine(console, last_row);
         break;
-      case 11:
+      case code::kCtrlK:
         state.cursor_row = 1;
         state.cursor_column = 1;
         break;
-      case 12:
+      case code::kCtrlL:
         ClearScrollArea(console);
         break;
-      case 28:
+      case code::kCtrlBackslash:
         CursorRight(state);
         break;
-      case 29:
+      case code::kCtrlBracket:
         CursorLeft(state);
         break;
-      case 30:
+      case code::kCtrlCaret:
         CursorUp(state);
         break;
-      case 31:
+      case code::kCtrlUnderscore:
         CursorDown(state);
         break;
       default:
-        PutCharacter(console, code, last_row);
+        PutCharacter(console, character, last_row);
         break;
     }
   }

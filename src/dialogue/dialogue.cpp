@@ -52,10 +52,10 @@ using Labels = std::array<std::string_view, kParameterCount + 1>;
 
 // What the dialogue holds for the whole program.
 struct Dialogue {
-  Console& console;
-  Labels ParameterLabels{};
-  LinkBudget budget{};
-  std::string AnotherRunAnswer;
+  Console& console;                // the screen and keys it runs on
+  Labels parameter_labels{};       // the label of each parameter, 1 to 9
+  LinkBudget budget{};             // the station's values and the solver's, kept between runs
+  std::string another_run_answer;  // the last answer to the closing question
 };
 
 void Use(Console& console, ColorPair colors) {
@@ -82,7 +82,7 @@ void ShowIntroduction(Dialogue& dialogue) {
   for (std::string_view line : kIntroductionText) WriteLine(console, line);
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
-    WriteText(console, dialogue.ParameterLabels[static_cast<std::size_t>(i)]);
+    WriteText(console, dialogue.parameter_labels[static_cast<std::size_t>(i)]);
   }
   Pause(console, kIntroductionPause);
 }
@@ -93,7 +93,7 @@ void EnterParameters(Dialogue& dialogue) {
   ClearScreen(console);
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
-    WriteText(console, dialogue.ParameterLabels[static_cast<std::size_t>(i)]);
+    WriteText(console, dialogue.parameter_labels[static_cast<std::size_t>(i)]);
     dialogue.budget.Parameters[static_cast<std::size_t>(i)] = ReadNumber(console, "");
   }
 }
@@ -107,11 +107,11 @@ void ShowResults(Dialogue& dialogue) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
     if (i == dialogue.budget.UnknownIndex) {
       Use(console, kHighlight);
-      WriteText(console, dialogue.ParameterLabels[index]);
+      WriteText(console, dialogue.parameter_labels[index]);
       WriteNumberLine(console, dialogue.budget.Parameters[index]);
       Use(console, kResults);
     } else {
-      WriteText(console, dialogue.ParameterLabels[index]);
+      WriteText(console, dialogue.parameter_labels[index]);
       WriteNumberLine(console, dialogue.budget.Parameters[index]);
     }
   }
@@ -123,13 +123,13 @@ bool AskAnotherRun(Dialogue& dialogue) {
   Use(console, kClosing);
   ClearScreen(console);
   MoveCursor(console, kClosingRow, kClosingColumn);
-  dialogue.AnotherRunAnswer = ReadText(console, kClosingQuestion);
-  return ToUpper(dialogue.AnotherRunAnswer) == "Y";
+  dialogue.another_run_answer = ReadText(console, kClosingQuestion);
+  return ToUpper(dialogue.another_run_answer) == "Y";
 }
 
 [[noreturn]] void RunLoop(Dialogue& dialogue) {
   for (ParameterIndex i = 1; i <= kParameterCount; ++i)
-    dialogue.ParameterLabels[static_cast<std::size_t>(i)] = ParameterLabel(i);
+    dialogue.parameter_labels[static_cast<std::size_t>(i)] = ParameterLabel(i);
   ShowIntroduction(dialogue);
   do {
     EnterParameters(dialogue);

@@ -7,23 +7,22 @@
 namespace emecalc {
 namespace {
 
-// Blanks around a field: space, tab and line feed.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-std::size_t SkipBlanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  return at;
-}
+bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
+std::size_t SkipFieldBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsFieldBlank(text[at])) ++at;
+  return at;
+}
+
 FieldResult ReadNumberField(std::string_view field) {
-  const std::size_t start = SkipBlanks(field, 0);
+  const std::size_t start = SkipFieldBlanks(field, 0);
   if (start == field.size()) return {0.0f, FieldStatus::Ok};
   const ParseResult number = ParseNumber(field, start);
   if (number.status == ParseStatus::Overflow) return {0.0f, FieldStatus::Overflow};
   if (number.status == ParseStatus::TypeMismatch) return {0.0f, FieldStatus::TypeMismatch};
-  if (SkipBlanks(field, start + number.used) != field.size())
+  if (SkipFieldBlanks(field, start + number.used) != field.size())
     return {0.0f, FieldStatus::NotANumber};
   return {number.value, FieldStatus::Ok};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace emecalc {
@@ -16,6 +17,10 @@ struct FieldResult {
   float value = 0;  // meaningful only when status is Ok
   FieldStatus status = FieldStatus::Ok;
 };
+
+// Skips the blanks that may stand around a field (space, tab, line feed) from `at` on and
+// returns where they end. A carriage return is no blank: it ends a line and never stands in one.
+std::size_t SkipFieldBlanks(std::string_view text, std::size_t at);
 
 // Reads a text that holds exactly one number, as line entry reads a line of one field: blanks
 // (space, tab, line feed) before and after it are skipped, an empty or blank field is 0, and

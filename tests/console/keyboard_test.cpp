@@ -141,6 +141,9 @@ TEST(AwaitKey, RedirectedInputDropsCtrlBreak) {
   EXPECT_EQ(AwaitKey(t.console), "\r");
   t.keys.Later({kCtrlBreak}).Later("z");
   EXPECT_EQ(PollKey(t.console), "z");
+  // A zero byte of the input is a key of its own, not a Ctrl-Break: it gives its byte.
+  t.keys.Later({kCtrlBreak, KeyOfInputByte(0)});
+  EXPECT_EQ(AwaitKey(t.console), std::string(1, '\0'));
 }
 
 TEST(AwaitKey, RedirectedLineFeedIsAKey) {

@@ -48,5 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
                     // A hexadecimal number ends at a blank, so the digit after it is left over.
                     FieldCase{"&H1 0", NotANumber, 0}));
 
+// Where the blanks around a field end: space, tab and line feed are skipped, a carriage return
+// and anything else stop the skip.
+TEST(SkipFieldBlanks, StopsAtTheFirstCharacterThatIsNoBlank) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+    std::size_t end;
+  };
+  for (const Case& c :
+       {Case{"", 0, 0}, Case{" \t\n", 0, 3}, Case{"  5 ", 0, 2}, Case{"5  ", 1, 3},
+        Case{"\r 5", 0, 0}, Case{" \r", 0, 1}, Case{"\"a\"", 0, 0}, Case{"ab", 2, 2}}) {
+    EXPECT_EQ(SkipFieldBlanks(c.text, c.at), c.end) << '"' << c.text << "\" from " << c.at;
+  }
+}
+
 }  // namespace
 }  // namespace emecalc
