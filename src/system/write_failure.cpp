@@ -2,10 +2,6 @@
 
 #include <unistd.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,22 +10,18 @@
 #include "runtime/program_exit.h"
 #include "system/checked_write.h"
 
+#ifdef __EMSCRIPTEN__
+// Built with Emscripten, the only program that writes is the node entry; its JavaScript ends
+// node by SIGPIPE (src/web/node_library.js).
+extern "C" void emecalc_node_end_by_broken_pipe();
+#endif
+
 namespace emecalc {
 namespace {
 
 [[noreturn]] void EndByBrokenPipe() {
 #ifdef __EMSCRIPTEN__
-  // Under node, which ignores SIGPIPE: a listener added and taken away again leaves the signal
-  // its default action, and node ends by it as the native program does.
-  // clang-format off
-  EM_ASM({
-    if (typeof process === 'undefined' || typeof process.kill !== 'function') return;
-    var ignore = function() {};
-    process.on('SIGPIPE', ignore);
-    process.removeListener('SIGPIPE', ignore);
-    process.kill(process.pid, 'SIGPIPE');
-  });
-  // clang-format on
+  emecalc_node_end_by_broken_pipe();  // node ignores SIGPIPE: raise alone would not end it
 #endif
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t pipe_signal;

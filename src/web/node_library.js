@@ -112,4 +112,12 @@ mergeInto(LibraryManager.library, {
       });
     });
   },
+  // A reader that has gone away ends node by SIGPIPE, as it ends the native program. Node
+  // ignores SIGPIPE; a listener added and taken away again leaves the signal its default action.
+  emecalc_node_end_by_broken_pipe: function () {
+    var ignore = function () {};
+    process.on('SIGPIPE', ignore);
+    process.removeListener('SIGPIPE', ignore);
+    process.kill(process.pid, 'SIGPIPE');
+  },
 });

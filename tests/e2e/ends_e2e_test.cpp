@@ -92,6 +92,7 @@ class Child {
       std::vector<std::string> arguments{ProgramPath()};
       arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
       std::vector<char*> argv;
+      argv.reserve(arguments.size() + 1);
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
