@@ -22,7 +22,7 @@ stage_table=(
   "cppcheck: cppcheck over src/"
   "layout: the includes of src/ point down the library table; ncurses in src/terminal/ only"
   "quick: the test build; unit, dialogue, check and end-to-end tests (the fast loop)"
-  # "symbols: no external symbol defined in two of the program's libraries" (scripts/check_symbols.sh)
+  "symbols: no external symbol defined in two of the program's libraries"
   "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
@@ -173,7 +173,7 @@ stage_quick() {
 # Needs the object files and libraries of the test build.
 stage_symbols() {
   build_test_targets
-  scripts/check_symbols.sh "$test_build"
+  ctest --test-dir "$test_build" -R '^symbols' --output-on-failure
 }
 
 stage_package() {
