@@ -400,6 +400,15 @@ void PtyProgram::Signal(int signal_number) {
   if (running()) kill(pid(), signal_number);
 }
 
+void PtyProgram::WriteOnTerminal(std::string_view bytes) {
+  if (slave_fd_ < 0 || write(slave_fd_, bytes.data(), bytes.size()) < 0) return;
+  Pump(std::chrono::milliseconds(20));
+}
+
+void PtyProgram::SetModes(const termios& modes) {
+  if (slave_fd_ >= 0) tcsetattr(slave_fd_, TCSANOW, &modes);
+}
+
 bool PtyProgram::stopped() const {
   const std::string stat = ProcFile(pid(), "stat");
   const std::size_t after_name = stat.rfind(')');

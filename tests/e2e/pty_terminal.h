@@ -115,6 +115,10 @@ class PtyProgram {
   void Signal(int signal_number);
   // Closes the terminal under the program (the master side goes away).
   void CloseTerminal();
+  // What another program does with the terminal meanwhile, as a shell does while the
+  // program is stopped: writes on it, and sets its modes.
+  void WriteOnTerminal(std::string_view bytes);
+  void SetModes(const termios& modes);
 
   bool running() const { return !exit_status_.has_value(); }
   // The program's process (not the session leader of a job).
