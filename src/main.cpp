@@ -11,6 +11,7 @@
 #include "console/key_source.h"
 #include "dialogue/dialogue.h"
 #include "runtime/program_exit.h"
+#include "system/byte_input.h"
 #include "system/crash_rescue.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
@@ -28,9 +29,8 @@ KeySourceWrapper TestSeams();
 
 namespace {
 
-// An exception that escaped the dialogue (out of memory, say): the terminal is handed back as
-// at any end, then a one-line report on standard error.
-int EndOnUnexpectedFailure(Console& console, const char* what) {
+// Hands the terminal back when an exception has escaped the dialogue, as at any end.
+void HandBack(Console& console) {
   try {
     console.state.cursor_visible = true;
     console.state.cursor_shape = CursorShape::Underline;
@@ -39,6 +39,12 @@ int EndOnUnexpectedFailure(Console& console, const char* what) {
   } catch (...) {
     RescueTerminal();  // handing back failed as well: the modes and the cursor at least
   }
+}
+
+// An exception that escaped the dialogue (out of memory, say): the terminal is handed back,
+// then a one-line report on standard error.
+int EndOnUnexpectedFailure(Console& console, const char* what) {
+  HandBack(console);
   std::fprintf(stderr, "emecalc: ended by an unexpected failure: %s\n", what);
   return kExitFatal;
 }
@@ -55,6 +61,9 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
   Console console{{}, wrapped ? *wrapped : *terminal->keys, *terminal->display};
   try {
     return RunDialogue(console);
+  } catch (const InputUnreadable& failure) {
+    HandBack(console);
+    return ReportUnreadableInput(failure);
   } catch (const std::exception& failure) {
     return EndOnUnexpectedFailure(console, failure.what());
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "dialogue/dialogue.h"
+#include "system/byte_input.h"
 #include "web/input_bytes.h"
 #include "web/transcript_output.h"
 
@@ -10,5 +11,10 @@ int main() {
   emecalc::TranscriptOutput display(STDOUT_FILENO);
   emecalc::InputBytes keys(STDIN_FILENO);
   emecalc::Console console{{}, keys, display};
-  return emecalc::RunDialogue(console);
+  try {
+    return emecalc::RunDialogue(console);
+  } catch (const emecalc::InputUnreadable& failure) {
+    display.End(console.state);
+    return emecalc::ReportUnreadableInput(failure);
+  }
 }

@@ -11,6 +11,7 @@
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
+#include "system/write_failure.h"
 
 namespace emecalc {
 namespace {
@@ -140,11 +141,7 @@ int SolveBatch(const std::vector<std::string>& files, int in_fd, int out_fd, int
     if (!SolveFile(fd, name, output, err_fd)) status = kExitNotAllSolved;
     ::close(fd);
   }
-  if (!Flush(output)) {
-    WriteMessage(err_fd,
-                 std::string("emecalc: write error: ") + std::strerror(output.error) + "\n");
-    status = kExitNotAllSolved;
-  }
+  if (!Flush(output)) return ReportWriteFailure(FailedOutput::StandardOutput, output.error, err_fd);
   return status;
 }
 

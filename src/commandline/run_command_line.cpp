@@ -1,5 +1,6 @@
 #include "commandline/run_command_line.h"
 
+#include <cerrno>
 #include <string>
 
 #include "commandline/batch_solve.h"
@@ -7,6 +8,7 @@
 #include "commandline/usage_text.h"
 #include "runtime/program_exit.h"
 #include "system/checked_write.h"
+#include "system/write_failure.h"
 
 namespace emecalc {
 namespace {
@@ -14,8 +16,7 @@ namespace {
 // Standard output's text, and status 1 when it could not be written (a full disk, say).
 int Print(int out_fd, int err_fd, std::string_view text) {
   if (WriteAll(out_fd, text)) return kExitNormal;
-  WriteMessage(err_fd, "emecalc: write error\n");
-  return kExitNotAllSolved;
+  return ReportWriteFailure(FailedOutput::StandardOutput, errno, err_fd);
 }
 
 int SolveOneStation(const StationParameters& values, int out_fd, int err_fd) {

@@ -4,15 +4,21 @@ namespace emecalc {
 
 // What the program was writing when a write failed.
 enum class FailedOutput {
-  Transcript,  // the text transcript on a redirected standard output
-  Terminal,    // the terminal that shows the screen
+  Transcript,      // the text transcript on a redirected standard output
+  Terminal,        // the terminal that shows the screen
+  StandardOutput,  // the command line's output
 };
 
-// Ends the program at once after a failed write of its output; the caller has handed the
-// terminal back already. A reader that has gone away (EPIPE) ends it quietly, by SIGPIPE with
-// its default action, as other Unix tools end. Any other failure writes
-// "emecalc: cannot write the transcript: <reason>" (or "emecalc: cannot write to the terminal:
-// <reason>") on standard error and ends with status 1. Nothing more is read or written.
+// The one answer to a failed write of the program's output, in every mode. A reader that has
+// gone away (EPIPE) ends the process quietly, by SIGPIPE with its default action, as other
+// Unix tools end, even where SIGPIPE was ignored. Any other failure writes
+// "emecalc: cannot write the transcript: <reason>" ("to the terminal", "standard output") on
+// err_fd and returns the exit status, 1.
+int ReportWriteFailure(FailedOutput output, int error, int err_fd);
+
+// Ends the program at once after a failed write of its output, as ReportWriteFailure tells it
+// on standard error; the caller has handed the terminal back already. Nothing more is read or
+// written.
 [[noreturn]] void EndOnWriteFailure(FailedOutput output, int error);
 
 }  // namespace emecalc

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "console/key_source.h"
+#include "system/byte_input.h"
 
 namespace emecalc {
 
 // Keys from a standard input that is not the terminal: every byte is one key with that code,
-// read one at a time as the program asks for it, waiting when a pipe has nothing yet. A line
-// feed right after a carriage return (a DOS line end) is dropped here, so that Unix, DOS and
-// old Mac line ends all give one key per line end. A SIGINT arriving from outside is a
+// read one at a time as the program asks for it (ReadInputByte, which drops the line feed of a
+// DOS line end), waiting when a pipe has nothing yet. A SIGINT arriving from outside is a
 // Ctrl-Break; SIGTERM and SIGHUP end the program.
 class RedirectedInput : public KeySource {
  public:
@@ -25,14 +25,10 @@ class RedirectedInput : public KeySource {
   bool IsConsole() const override { return false; }
 
  private:
-  void ReadOneByte();
-
-  int fd_;
+  ByteInput input_;
   std::function<void()> on_resize_;
   std::optional<std::uint8_t> next_byte_;
-  bool after_carriage_return_ = false;  // the last byte read was a carriage return
   int pending_breaks_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace emecalc

@@ -1,12 +1,9 @@
 #include "terminal/transcript_display.h"
 
-#include <cerrno>
-#include <string_view>
 #include <utility>
 
 #include "console/screen_transcript.h"
-#include "system/checked_write.h"
-#include "system/write_failure.h"
+#include "system/transcript_bytes.h"
 
 namespace emecalc {
 
@@ -33,10 +30,7 @@ void TranscriptDisplay::HandBack() {
 }
 
 void TranscriptDisplay::Write(const Screen& screen) {
-  if (WriteAll(fd_, ScreenTranscript(screen))) return;
-  const int error = errno;
-  HandBack();
-  EndOnWriteFailure(FailedOutput::Transcript, error);
+  WriteTranscriptBytes(fd_, ScreenTranscript(screen), [this] { HandBack(); });
 }
 
 }  // namespace emecalc

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 #include "console/key_source.h"
+#include "system/byte_input.h"
 
 namespace emecalc {
 
 // The node entry's keys: every byte of standard input is one key with that code, read one at
-// a time as the program asks for it, but for the line feed of a carriage return and line feed.
+// a time as the program asks for it (ReadInputByte, which drops the line feed of a DOS line
+// end).
 class InputBytes : public KeySource {
  public:
-  explicit InputBytes(int fd) : fd_(fd) {}
+  explicit InputBytes(int fd) { input_.fd = fd; }
 
   // Input that is not the keyboard is never typed ahead: the console reads it byte by byte
   // through NextKey alone.
@@ -21,9 +22,7 @@ class InputBytes : public KeySource {
   bool IsConsole() const override { return false; }
 
  private:
-  int fd_;
-  bool ended_ = false;
-  bool after_carriage_return_ = false;  // the last byte read was a carriage return
+  ByteInput input_;
 };
 
 }  // namespace emecalc

@@ -1,12 +1,7 @@
 #include "web/transcript_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <string>
-#include <string_view>
-
 #include "console/screen_transcript.h"
+#include "system/transcript_bytes.h"
 
 namespace emecalc {
 
@@ -19,14 +14,7 @@ void TranscriptOutput::End(const ConsoleState& state) {
 }
 
 void TranscriptOutput::Write(const Screen& screen) const {
-  const std::string text = ScreenTranscript(screen);
-  std::string_view left = text;
-  while (!left.empty()) {
-    const ssize_t wrote = write(fd_, left.data(), left.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return;  // nobody reads the transcript any more
-    left.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  WriteTranscriptBytes(fd_, ScreenTranscript(screen), nullptr);
 }
 
 }  // namespace emecalc

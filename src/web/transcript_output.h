@@ -6,7 +6,8 @@ namespace emecalc {
 
 // The node entry's screen: the text transcript on standard output, each screen written when
 // it is about to be cleared and the last one at the end, as the program writes it when its
-// output is redirected.
+// output is redirected. A write that fails ends the program as the native one ends
+// (WriteTranscriptBytes).
 class TranscriptOutput : public Display {
  public:
   explicit TranscriptOutput(int fd) : fd_(fd) {}

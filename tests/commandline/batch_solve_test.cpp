@@ -140,7 +140,7 @@ TEST(BatchSolveTest, AFullDiskIsAFailure) {
   ASSERT_GE(out_fd, 0);
   const int err_fd = open(err.name().c_str(), O_RDWR);
   EXPECT_EQ(SolveBatch({stations.name()}, -1, out_fd, err_fd), 1);
-  EXPECT_EQ(ReadAll(err_fd), "emecalc: write error: No space left on device\n");
+  EXPECT_EQ(ReadAll(err_fd), "emecalc: cannot write standard output: No space left on device\n");
   close(out_fd);
   close(err_fd);
 }

@@ -46,34 +46,6 @@ TEST(RedirectedInput, EveryByteIsOneKeyThenTheInputEnds) {
   EXPECT_EQ(keys.NextKey(), std::nullopt);
 }
 
-// One key per line end, whether Unix (LF), DOS (CR LF) or old Mac (CR); only a line feed that
-// directly follows a carriage return is dropped.
-TEST(RedirectedInput, ALineFeedRightAfterACarriageReturnIsDropped) {
-  struct Case {
-    std::string_view bytes;
-    std::vector<std::uint8_t> codes;
-  };
-  const Case cases[] = {
-      {"1\n2\n", {'1', 10, '2', 10}},
-      {"1\r\n2\r\n", {'1', 13, '2', 13}},
-      {"1\r2\r", {'1', 13, '2', 13}},
-      {"\r\n\r\n", {13, 13}},            // two empty DOS lines: two keys
-      {"\n\r\r\n\n", {10, 13, 13, 10}},  // only the pair's line feed goes
-      {"\r\r\n", {13, 13}},
-      {"\rx\n", {13, 'x', 10}},  // a line feed after another byte stays
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
-    Pipe input;
-    input.Write(c.bytes);
-    input.CloseWriter();
-    RedirectedInput keys(input.fds[0], nullptr);
-    std::vector<std::uint8_t> codes;
-    while (std::optional<Key> key = keys.NextKey()) codes.push_back(key->code);
-    EXPECT_EQ(codes, c.codes);
-  }
-}
-
 TEST(RedirectedInput, ThePairIsSeenAcrossAPauseOfThePipe) {
   // The carriage return arrives first; its line feed only later, in a write of its own.
   Pipe input;
