@@ -24,7 +24,10 @@ int ExpandByte(int byte) {
 bool LoadDescription(const char* type, int fd, int& status) {
   status = 0;
   constexpr int kLoaded = 0;  // setupterm's OK
-  return setupterm(type, fd, &status) == kLoaded;
+  TERMINAL* const before = cur_term;
+  const bool loaded = setupterm(type, fd, &status) == kLoaded;
+  if (before != nullptr && before != cur_term) del_curterm(before);  // replaced: not kept
+  return loaded;
 }
 
 std::string Capability(const char* name) {
