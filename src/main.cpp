@@ -13,6 +13,7 @@
 #include "runtime/program_exit.h"
 #include "system/byte_input.h"
 #include "system/crash_rescue.h"
+#include "system/signals.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
 
@@ -41,33 +42,49 @@ void HandBack(Console& console) {
   }
 }
 
-// An exception that escaped the dialogue (out of memory, say): the terminal is handed back,
-// then a one-line report on standard error.
-int EndOnUnexpectedFailure(Console& console, const char* what) {
-  HandBack(console);
+// The report of an exception that escaped (out of memory, say), once the terminal is back.
+int ReportUnexpectedFailure(const char* what) {
   std::fprintf(stderr, "emecalc: ended by an unexpected failure: %s\n", what);
   return kExitFatal;
 }
 
-// The whole program: makes sure the standard descriptors are open, takes the terminal over,
-// runs the dialogue and hands the terminal back on every end, also when an exception escapes
-// the dialogue (a report on standard error, status 1) or the program crashes.
-int RunProgram(const KeySourceWrapper& wrap_keys) {
-  if (!OpenStandardDescriptors()) return kExitFatal;
-  CatchCrashes();
-  std::optional<Terminal> terminal = OpenTerminal();
-  if (!terminal) return kExitFatal;
-  std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal->keys) : nullptr;
-  Console console{{}, wrapped ? *wrapped : *terminal->keys, *terminal->display};
+// Runs the dialogue and hands the terminal back on every end, also when an exception escapes
+// the dialogue (a report on standard error, status 1).
+int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
+  std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal.keys) : nullptr;
+  Console console{{}, wrapped ? *wrapped : *terminal.keys, *terminal.display};
   try {
     return RunDialogue(console);
   } catch (const InputUnreadable& failure) {
     HandBack(console);
     return ReportUnreadableInput(failure);
   } catch (const std::exception& failure) {
-    return EndOnUnexpectedFailure(console, failure.what());
+    HandBack(console);
+    return ReportUnexpectedFailure(failure.what());
   } catch (...) {
-    return EndOnUnexpectedFailure(console, "an exception of unknown type");
+    HandBack(console);
+    return ReportUnexpectedFailure("an exception of unknown type");
+  }
+}
+
+// The whole program: makes sure the standard descriptors are open, takes the terminal over and
+// runs the dialogue. A failure while the terminal is being taken over (out of memory) hands
+// back what was taken so far; a crash hands it back through the crash rescue.
+int RunProgram(const KeySourceWrapper& wrap_keys) {
+  if (!OpenStandardDescriptors()) return kExitFatal;
+  CatchCrashes();
+  IgnoreFileSizeSignal();
+  ArmRescueOfFoundModes();
+  try {
+    std::optional<Terminal> terminal = OpenTerminal();
+    if (!terminal) return kExitFatal;
+    return RunDialogueToItsEnd(*terminal, wrap_keys);
+  } catch (const std::exception& failure) {
+    RescueTerminal();
+    return ReportUnexpectedFailure(failure.what());
+  } catch (...) {
+    RescueTerminal();
+    return ReportUnexpectedFailure("an exception of unknown type");
   }
 }
 
@@ -81,6 +98,7 @@ int main(int argc, char* argv[]) {
     const emecalc::CommandLine command = emecalc::ParseCommandLine(argc, argv);
     if (command.form != emecalc::ProgramForm::Dialogue) {
       if (!emecalc::OpenStandardDescriptors()) return emecalc::kExitFatal;
+      emecalc::IgnoreFileSizeSignal();
       return emecalc::RunCommandLine(command, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     }
   }

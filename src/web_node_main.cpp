@@ -2,12 +2,18 @@
 // standard output, and the exit statuses of the native program with both redirected.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "dialogue/dialogue.h"
 #include "system/byte_input.h"
+#include "system/signals.h"
 #include "web/input_bytes.h"
 #include "web/transcript_output.h"
 
-int main() {
+namespace {
+
+int RunNodeEntry() {
+  emecalc::CatchSignals(false);
   emecalc::TranscriptOutput display(STDOUT_FILENO);
   emecalc::InputBytes keys(STDIN_FILENO);
   emecalc::Console console{{}, keys, display};
@@ -18,3 +24,9 @@ int main() {
     return emecalc::ReportUnreadableInput(failure);
   }
 }
+
+}  // namespace
+
+// Its reads wait through Asyncify, so main has long returned to node when the dialogue ends:
+// the status goes to node through exit.
+int main() { std::exit(RunNodeEntry()); }

@@ -1,5 +1,6 @@
 #include "system/crash_rescue.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,28 @@ namespace {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// The other signals whose default action ends the process and that the program does not
+// catch otherwise (SIGINT, SIGTERM, SIGHUP and SIGPIPE are taken by CatchSignals; SIGXFSZ is
+// ignored). The terminal is handed back before they end the process as well.
+constexpr int kEndingSignals[] = {
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+
 // What a crash restores; written only while no rescue can run (armed is false meanwhile).
 struct Rescue {
   int fd = -1;
@@ -22,8 +45,13 @@ struct Rescue {
 Rescue rescue;
 volatile std::sig_atomic_t armed = 0;
 
+// A terminal that takes nothing (its reader has stopped reading) is given a moment, not more:
+// the process must end.
 void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
+  constexpr int kPatienceMs = 200;
   while (length > 0) {
+    pollfd writable = {fd, POLLOUT, 0};
+    if (poll(&writable, 1, kPatienceMs) != 1 || (writable.revents & POLLOUT) == 0) return;
     const ssize_t written = write(fd, bytes, length);
     if (written <= 0) return;  // nothing more can be done from here
     bytes += written;
@@ -49,13 +77,24 @@ void OnCrash(int signal_number) {
 }  // namespace
 
 void CatchCrashes() {
-  for (int signal_number : kCrashSignals) {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    action.sa_handler = OnCrash;
-    sigaction(signal_number, &action, nullptr);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  action.sa_handler = OnCrash;
+  for (int signal_number : kCrashSignals) sigaction(signal_number, &action, nullptr);
+  // Ending signals that were ignored when the program started stay ignored.
+  for (int signal_number : kEndingSignals) {
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      sigaction(signal_number, &action, nullptr);
   }
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+      sigaction(signal_number, &action, nullptr);
+  }
+#endif
   std::set_terminate(OnTerminate);
 }
 
@@ -66,6 +105,16 @@ void ArmRescue(int fd, const termios& modes, std::string_view bytes) {
   rescue.length = std::min(bytes.size(), sizeof rescue.bytes);
   std::copy_n(bytes.data(), rescue.length, rescue.bytes);
   armed = 1;
+}
+
+void ArmRescueOfFoundModes() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    termios modes{};
+    if (isatty(fd) == 1 && tcgetattr(fd, &modes) == 0) {
+      ArmRescue(fd, modes, {});
+      return;
+    }
+  }
 }
 
 void DisarmRescue() { armed = 0; }

@@ -7,10 +7,12 @@
 namespace emecalc {
 
 // The last line of defence for the terminal: when the program crashes (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) or std::terminate is called, the terminal gets back the modes it had when
-// the program found it, and the bytes armed here bring back its look (attributes, normal cursor
-// keys, a visible cursor), with async-signal-safe calls only. Then the signal is raised again
-// with its default action, so that the process ends as the crash would have ended it.
+// SIGILL, SIGABRT), std::terminate is called, or any other signal arrives whose default action
+// ends the process (SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals and the like),
+// the terminal gets back the modes it had when the program found it, and the bytes armed here
+// bring back its look (attributes, normal cursor keys, a visible cursor), with
+// async-signal-safe calls only. Then the signal is raised again with its default action, so
+// that the process ends as it would have ended without the rescue.
 
 // Installs the signal handlers and the terminate handler. Until something is armed they only
 // pass the crash on.
@@ -19,6 +21,11 @@ void CatchCrashes();
 // What a crash hands back while the program has the terminal: its descriptor, its modes as
 // found, and the bytes that restore its look. Bytes beyond the rescue's room are dropped.
 void ArmRescue(int fd, const termios& modes, std::string_view bytes);
+
+// Arms the modes of the terminal on standard input or output as they are now, with no bytes:
+// what a crash or a failure hands back while the terminal is being taken over, before the
+// display arms its own rescue. Nothing when neither is a terminal.
+void ArmRescueOfFoundModes();
 
 // The terminal has been handed back normally: a crash now leaves it alone.
 void DisarmRescue();

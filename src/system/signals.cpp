@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "runtime/program_exit.h"
+#include "system/crash_rescue.h"
 
 namespace emecalc {
 namespace {
@@ -120,7 +121,10 @@ void CatchSignals(bool watch_resize) {
     if (entry.signal == SIGWINCH && !watch_resize) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // SIGTERM and SIGHUP interrupt a blocked call (a write to a pipe nobody reads, say), so
+    // that the program can end at once; the others let it go on.
+    const bool interrupts_calls = entry.signal == SIGTERM || entry.signal == SIGHUP;
+    action.sa_flags = interrupts_calls ? 0 : SA_RESTART;
     action.sa_handler = entry.signal == SIGPIPE ? SIG_IGN : NoteSignal;
     if (sigaction(entry.signal, &action, &entry.before) != 0) continue;
     entry.caught = true;
@@ -166,6 +170,20 @@ void ReleaseSignals() {
 }
 
 bool TerminationArrived() { return termination_status.load() != 0; }
+
+void EndOnTermination() {
+  const int status = termination_status.load();
+  if (status == 0) return;
+  RescueTerminal();
+  _exit(status);
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &action, nullptr);
+}
 
 int TakeSignalsForKeys(const std::function<void()>& on_resize) {
   DrainWakeUps();

@@ -34,6 +34,16 @@ bool TerminationArrived();
 // whether it has yet or not. Not while SIGHUP is ignored (under nohup); false then.
 bool NoteHangUp();
 
+// Where a blocked call was interrupted and the program cannot reach its usual end (a write to
+// a pipe whose reader does not read): once SIGTERM or SIGHUP has arrived, hands back the
+// terminal's modes and look (RescueTerminal) and ends the process with 143 or 129 at once.
+// Returns when neither has arrived.
+void EndOnTermination();
+
+// A write past the file size limit (ulimit -f) then fails with EFBIG and takes the
+// write-failure end, instead of SIGXFSZ ending the process with nothing said.
+void IgnoreFileSizeSignal();
+
 enum class InputWait {
   Ready,   // the descriptor has input, or its end, to read
   NotYet,  // a signal arrived first, or the timeout ran out

@@ -10,10 +10,19 @@
 #include "runtime/program_exit.h"
 #include "system/checked_write.h"
 
+#ifdef __EMSCRIPTEN__
+// Built with Emscripten, the only program that writes is the node entry; its JavaScript ends
+// node by SIGPIPE (src/web/node_library.js).
+extern "C" void emecalc_node_end_by_broken_pipe();
+#endif
+
 namespace emecalc {
 namespace {
 
 [[noreturn]] void EndByBrokenPipe() {
+#ifdef __EMSCRIPTEN__
+  emecalc_node_end_by_broken_pipe();  // node ignores SIGPIPE: raise alone would not end it
+#endif
   std::signal(SIGPIPE, SIG_DFL);
   sigset_t pipe_signal;
   sigemptyset(&pipe_signal);

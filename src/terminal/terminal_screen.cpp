@@ -67,7 +67,13 @@ TerminalScreen::TerminalScreen(int out_fd, bool owns_out, bool draws, bool keys_
   Send(TakingBytes());
 }
 
-TerminalScreen::~TerminalScreen() { HandBack(rows_ - 1, 0); }
+TerminalScreen::~TerminalScreen() {
+  try {
+    HandBack(rows_ - 1, 0);
+  } catch (...) {
+    RescueTerminal();  // out of memory while an exception unwinds: the modes and look at least
+  }
+}
 
 bool TerminalScreen::SetModes(const termios& modes) {
   while (tcsetattr(out_fd_, TCSADRAIN, &modes) != 0) {

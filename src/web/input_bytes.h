@@ -9,7 +9,7 @@ namespace emecalc {
 
 // The node entry's keys: every byte of standard input is one key with that code, read one at
 // a time as the program asks for it (ReadInputByte, which drops the line feed of a DOS line
-// end).
+// end). As for the native program, a SIGINT is a Ctrl-Break and SIGTERM and SIGHUP end it.
 class InputBytes : public KeySource {
  public:
   explicit InputBytes(int fd) { input_.fd = fd; }
@@ -23,6 +23,7 @@ class InputBytes : public KeySource {
 
  private:
   ByteInput input_;
+  int pending_breaks_ = 0;  // SIGINTs not yet taken as Ctrl-Break
 };
 
 }  // namespace emecalc

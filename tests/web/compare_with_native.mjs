@@ -5,13 +5,14 @@
 //
 // Usage: node compare_with_native.mjs NATIVE_PROGRAM NODE_ENTRY.js [RANDOM_SESSIONS]
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { closeSync, openSync, readdirSync, readFileSync } from 'node:fs';
 import { availableParallelism } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
 import assert from 'node:assert/strict';
 
 const [native, nodeEntry, randomCount = '2000'] = process.argv.slice(2);
+const nativeProgram = native;
 if (!native || !nodeEntry) {
   console.error('usage: compare_with_native.mjs NATIVE_PROGRAM NODE_ENTRY.js [RANDOM_SESSIONS]');
   process.exit(2);
@@ -126,7 +127,7 @@ function run(command, args, input) {
 async function compare(input) {
   const [a, b] = await Promise.all([
     run(native, [], input),
-    run(process.execPath, ['--no-experimental-fetch', nodeEntry], input),
+    run(process.execPath, [nodeEntry], input),
   ]);
   return { native: a, web: b };
 }
@@ -185,4 +186,69 @@ test(`${randomCount} random sessions`, async () => {
   // The sessions reach every end of the program, or the comparison proves less than it seems.
   console.log('exit statuses of the random sessions:', Object.fromEntries(statuses));
   for (const status of [0, 1, 130]) assert.ok(statuses.get(status) > 0, `some session ends with status ${status}`);
+});
+
+// The ends from outside, each with both programs: an output that cannot be written or whose
+// reader has gone, a folder as standard input, and the signals that arrive while the program
+// waits for more of a pipe's input. Both must give the same transcript, error output and
+// status (a death by a signal counts as that signal).
+function runEnd(command, args, setup) {
+  return new Promise((resolve, reject) => {
+    const opened = [];
+    const open = (path, flags) => {
+      const fd = openSync(path, flags);
+      opened.push(fd);
+      return fd;
+    };
+    const stdin = setup.stdin === 'folder' ? open('.', 'r') : 'pipe';
+    const stdout = setup.stdout === 'full' ? open('/dev/full', 'w') : 'pipe';
+    const child = spawn(command, args, { stdio: [stdin, stdout, 'pipe'] });
+    opened.forEach((fd) => closeSync(fd));
+    const out = [];
+    const err = [];
+    if (setup.stdout === 'gone') child.stdout.destroy();
+    else if (child.stdout) child.stdout.on('data', (chunk) => out.push(chunk));
+    child.stderr.on('data', (chunk) => err.push(chunk));
+    child.on('error', reject);
+    child.on('close', (status, signal) =>
+      resolve({ status, signal, out: Buffer.concat(out), err: Buffer.concat(err).toString() }));
+    if (child.stdin) {
+      child.stdin.on('error', () => {});
+      if (setup.signal) {
+        // Part of an entry, then the signal while the program waits for the rest.
+        child.stdin.write(setup.input);
+        setTimeout(() => child.kill(setup.signal), 700);
+        setTimeout(() => child.stdin.end(), 1500);
+      } else {
+        child.stdin.end(setup.input);
+      }
+    }
+  });
+}
+
+test('the ends from outside', async (t) => {
+  const worked = Buffer.from(kFixedSessions['worked example, Unix line ends'], 'latin1');
+  const cases = {
+    'standard output /dev/full': { stdout: 'full', input: worked },
+    'a reader that has gone': { stdout: 'gone', input: Buffer.from('\n'.repeat(5000) + lines(['500']).repeat(3000)) },
+    'a folder as standard input': { stdin: 'folder' },
+    'SIGTERM in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGTERM' },
+    'SIGHUP in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGHUP' },
+    'SIGINT in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGINT' },
+    'SIGTERM at a pause': { input: Buffer.from(''), signal: 'SIGTERM' },
+    'SIGINT at a pause': { input: Buffer.from(''), signal: 'SIGINT' },
+  };
+  // All at once: the signal cases each wait for their moment.
+  const results = await Promise.all(Object.values(cases).map((setup) =>
+    Promise.all([runEnd(nativeProgram, [], setup), runEnd(process.execPath, [nodeEntry], setup)])));
+  for (const [index, name] of Object.keys(cases).entries()) {
+    await t.test(name, () => {
+      const [native, web] = results[index];
+      assert.equal(web.err, native.err, 'error output');
+      assert.equal(web.signal, native.signal, 'the signal that ended it');
+      assert.equal(web.status, native.status, 'exit status');
+      assert.ok(web.out.equals(native.out),
+        `transcript:\n--- native\n${native.out}\n--- web\n${web.out}`);
+    });
+  }
 });
