@@ -3,7 +3,8 @@
 // processor time while the program waits for a key, and peak memory. Each figure is the
 // median of repeated runs; the table goes to standard output, progress to standard error.
 //
-//   terminal_bench [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only] [--dump DIR]
+//   terminal_bench [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only]
+//                  [--start-runs N] [--start-only] [--program PATH] [--dump DIR]
 //
 // --dump writes the bytes the program sent for each screen of the first run into DIR, for a
 // look at what went over the wire.
@@ -585,11 +586,45 @@ void PrintWireTable(int runs) {
   }
 }
 
+// The time from the start of a program on the pseudo-terminal to the full introduction
+// screen, in milliseconds; the program is then ended.
+double StartUpMs(const std::string& path) {
+  PtyOptions options;
+  options.program = path;
+  const auto started = Clock::now();
+  PtyProgram program(options);
+  Expect(program.WaitFor([&] { return ShowsIntroduction(program); }),
+         "the introduction screen did not appear: " + path);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  program.Signal(SIGKILL);
+  program.WaitForExit();
+  return ms;
+}
+
+// Start-up to the introduction, the program's against the minimal C program of
+// bench/curses_introduction.c, in runs that take turns: the medians and their ratio.
+void PrintStartUpAgainstCurses(int runs, const std::string& program) {
+  std::vector<double> ours;
+  std::vector<double> peer;
+  for (int run = 0; run < runs; ++run) {
+    ours.push_back(StartUpMs(program));
+    peer.push_back(StartUpMs(EMECALC_CURSES_INTRODUCTION));
+  }
+  const double ratio = Median(ours) / Median(peer);
+  Row("start-up to the introduction against a minimal C ncurses program",
+      Format("%.2f ms / ", Median(ours)) + Format("%.2f ms = ", Median(peer)) +
+          Format("%.2f", ratio),
+      "<= 1.15", ratio <= 1.15);
+}
+
 int Main(int argc, char** argv) {
   int runs = 11;
   int idle_seconds = 10;
   int wire_runs = 3;
+  int start_runs = 41;
   bool wire_only = false;
+  bool start_only = false;
+  std::string program = e2e::ProgramPath();
   std::optional<std::string> dump;
   for (int a = 1; a < argc; ++a) {
     const std::string_view argument = argv[a];
@@ -601,17 +636,28 @@ int Main(int argc, char** argv) {
       wire_only = true;
     } else if (argument == "--wire-runs" && a + 1 < argc) {
       wire_runs = std::atoi(argv[++a]);
+    } else if (argument == "--start-only") {
+      start_only = true;
+    } else if (argument == "--program" && a + 1 < argc) {
+      program = argv[++a];  // another build of the program, for the start-up comparison
+    } else if (argument == "--start-runs" && a + 1 < argc) {
+      start_runs = std::atoi(argv[++a]);
     } else if (argument == "--dump" && a + 1 < argc) {
       dump = argv[++a];
     } else {
       std::fprintf(
           stderr,
-          "usage: %s [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only] [--dump DIR]\n",
+          "usage: %s [--runs N] [--idle-seconds S] [--wire-runs N] [--wire-only] [--start-runs N] "
+          "[--start-only] [--program PATH] [--dump DIR]\n",
           argv[0]);
       return 2;
     }
   }
-  if (runs < 1 || idle_seconds < 1 || wire_runs < 1) return 2;
+  if (runs < 1 || idle_seconds < 1 || wire_runs < 1 || start_runs < 1) return 2;
+  if (start_only) {
+    PrintStartUpAgainstCurses(start_runs, program);
+    return 0;
+  }
   if (wire_only) {
     PrintWireTable(wire_runs);
     return 0;
@@ -642,6 +688,7 @@ int Main(int argc, char** argv) {
   Row("time from start to the full introduction screen",
       Format("%.1f ms", start_ms) + " (processor time " + Format("%.1f ms", processor_ms) + ")",
       "<= 15 ms", start_ms <= 15);
+  PrintStartUpAgainstCurses(start_runs, program);
   ScreenRow("introduction", median_of([](const RunFigures& f) { return f.introduction_bytes; }),
             median_of([](const RunFigures& f) { return f.introduction_minimum.text; }),
             median_of([](const RunFigures& f) { return f.introduction_minimum.total(); }));

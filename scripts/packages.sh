@@ -44,7 +44,7 @@ debian_build_options() {
   ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
   printf '%s\n' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
     "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DEMECALC_STATIC_CXX_RUNTIME=OFF
 }
 # What the portability stages of test.sh need: clang's C++ library (libc++, the one of macOS and
 # FreeBSD), and the aarch64 cross compiler with the arm64 libraries and qemu-user to run its

@@ -297,15 +297,13 @@ stage_aarch64() {
     number_parse_check_test solver_property_test solver_stored_values_test
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
-  # of the program; they run below from a harness of this machine), three death tests of the
-  # signal handling (a signal raised in a forked child) and the tests whose code starts a
-  # thread (the output capture and the two decoder tests through ncurses; qemu-user 7.2 hangs
-  # when a dynamically linked arm64 program starts one). Every native build runs them all.
+  # of the program; they run below from a harness of this machine) and three death tests of the
+  # signal handling (a caught signal raised in a forked child hangs qemu-user 7.2; their
+  # re-executing style cannot start an arm64 program without binfmt_misc). Every native build
+  # runs them all.
   local qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
   qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
   qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
-  qemu_hangs+=:CaptureOutput.*:EscapeDecoder.EscTimingThroughNcurses
-  qemu_hangs+=:EscapeDecoder.EveryKeySequenceOfFourTerminalDescriptions
   record_stored_values
   # The longest first, so that the short ones fill the other cores meanwhile.
   in_parallel "the stored values against the 80-bit build, under qemu-aarch64" \

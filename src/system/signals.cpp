@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "runtime/program_exit.h"
 #include "system/crash_rescue.h"
@@ -19,6 +20,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> termination_status{0};
 std::atomic<int> interrupts{0};
 std::atomic<int> resizes{0};
+std::atomic<int> stops{0};
+std::atomic<int> continues{0};
 int wake_read = -1;
 int wake_write = -1;
 
@@ -28,6 +31,9 @@ struct Caught {
   struct sigaction before {};
 };
 Caught caught[] = {{SIGINT}, {SIGTERM}, {SIGHUP}, {SIGWINCH}, {SIGPIPE}};
+Caught job_control[] = {{SIGTSTP}, {SIGCONT}};
+std::function<void()> hand_over_for_stop;
+std::function<void()> take_back_after_stop;
 
 void NoteSignal(int signal) {
   int saved_errno = errno;
@@ -43,6 +49,12 @@ void NoteSignal(int signal) {
       break;
     case SIGWINCH:
       resizes.fetch_add(1);
+      break;
+    case SIGTSTP:
+      stops.fetch_add(1);
+      break;
+    case SIGCONT:
+      continues.fetch_add(1);
       break;
     default:
       break;
@@ -70,6 +82,22 @@ bool MakeWakeUpPipe(int fds[2]) {
     }
   }
   return true;
+}
+
+// Stops the process as SIGTSTP's own action does; returns once it is continued (at once in
+// an orphaned process group, which no shell could continue).
+void StopProcess() {
+  struct sigaction stop {};
+  struct sigaction ours {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void DrainWakeUps() {
@@ -108,12 +136,37 @@ void CatchSignals(bool watch_resize) {
   }
 }
 
+void CatchJobControl(std::function<void()> hand_over, std::function<void()> take_back) {
+  hand_over_for_stop = std::move(hand_over);
+  take_back_after_stop = std::move(take_back);
+  for (Caught& entry : job_control) {
+    if (entry.caught) continue;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = NoteSignal;
+    if (sigaction(entry.signal, &action, &entry.before) != 0) continue;
+    entry.caught = true;
+    if (entry.signal == SIGTSTP && entry.before.sa_handler == SIG_IGN) {
+      sigaction(entry.signal, &entry.before, nullptr);
+      entry.caught = false;
+    }
+  }
+}
+
 void ReleaseSignals() {
   for (Caught& entry : caught) {
     if (!entry.caught) continue;
     sigaction(entry.signal, &entry.before, nullptr);
     entry.caught = false;
   }
+  for (Caught& entry : job_control) {
+    if (!entry.caught) continue;
+    sigaction(entry.signal, &entry.before, nullptr);
+    entry.caught = false;
+  }
+  hand_over_for_stop = nullptr;
+  take_back_after_stop = nullptr;
 }
 
 bool TerminationArrived() { return termination_status.load() != 0; }
@@ -135,8 +188,28 @@ void IgnoreFileSizeSignal() {
 int TakeSignalsForKeys(const std::function<void()>& on_resize) {
   DrainWakeUps();
   if (int status = termination_status.load(); status != 0) throw TerminationRequested{status};
+  if (stops.exchange(0) != 0 && hand_over_for_stop) {
+    hand_over_for_stop();
+    StopProcess();
+    continues.store(1);  // taken back even where the stop could not stop the process
+  }
+  if (continues.exchange(0) != 0 && take_back_after_stop) {
+    resizes.store(0);  // taking back draws everything again at the terminal's size
+    take_back_after_stop();
+  }
   if (resizes.exchange(0) != 0 && on_resize) on_resize();
   return interrupts.exchange(0);
+}
+
+bool NoteHangUp() {
+  for (const Caught& entry : caught) {
+    if (entry.signal != SIGHUP) continue;
+    if (!entry.caught) return false;
+    int none = 0;
+    termination_status.compare_exchange_strong(none, kExitOnHangUp);
+    return true;
+  }
+  return false;
 }
 
 InputWait WaitForInput(int fd, int timeout_ms) {

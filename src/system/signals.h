@@ -16,12 +16,23 @@ void CatchSignals(bool watch_resize);
 // Puts back the handling the signals had before CatchSignals.
 void ReleaseSignals();
 
+// Job control while the program holds a terminal: SIGTSTP runs hand_over, stops the process
+// and, once it is continued, runs take_back; SIGCONT alone (after a SIGSTOP) runs take_back.
+// A SIGTSTP that was being ignored when the program started stays ignored. ReleaseSignals
+// puts both back.
+void CatchJobControl(std::function<void()> hand_over, std::function<void()> take_back);
+
 // Takes what has arrived for a key source: raises TerminationRequested once SIGTERM or SIGHUP
-// has arrived, runs on_resize after a SIGWINCH, and returns how many SIGINTs arrived.
+// has arrived, acts on job control, runs on_resize after a SIGWINCH, and returns how many
+// SIGINTs arrived.
 int TakeSignalsForKeys(const std::function<void()>& on_resize);
 
 // True once SIGTERM or SIGHUP has arrived.
 bool TerminationArrived();
+
+// The terminal has gone away (its end of file, or EIO): a hang-up, as if SIGHUP had arrived,
+// whether it has yet or not. Not while SIGHUP is ignored (under nohup); false then.
+bool NoteHangUp();
 
 // Where a blocked call was interrupted and the program cannot reach its usual end (a write to
 // a pipe whose reader does not read): once SIGTERM or SIGHUP has arrived, hands back the

@@ -51,8 +51,8 @@ void DecodeCharacter(Decoding& d, char32_t character) {
   }
 }
 
-// An Esc, then a character that begins none of the terminal's key sequences (ncurses would
-// have decoded a whole one into its key code): the Esc key, and the character decoded by
+// An Esc, then a character that begins none of the terminal's key sequences (the reader would
+// have matched a whole one to its code): the Esc key, and the character decoded by
 // itself, however soon it came. A terminal multiplexer holds an Esc back and sends it together
 // with the next key, so that the two arrive as one; and Alt with a character, which terminals
 // send so, has no meaning in the line editor beyond a beep.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -9,12 +8,11 @@
 
 namespace emecalc {
 
-// One reading of the terminal's keyboard as ncurses gives it: a character, or the key code of
-// a key sequence it has recognised from the terminal description, and when it arrived.
+// One reading of the terminal's keyboard: a character, or the code of a key sequence of the
+// terminal description that its bytes matched.
 struct Reading {
-  bool is_key = false;  // value is a key code of ncurses, not a character
+  bool is_key = false;  // value is the code of a key sequence, not a character
   char32_t value = 0;
-  std::chrono::steady_clock::time_point at{};
 };
 
 // Where the decoder's readings come from: the terminal, or a test's script.

@@ -32,7 +32,7 @@ void HiddenScreenKeys::DiscardTypedAhead() {
 }
 
 std::optional<Key> HiddenScreenKeys::Admitted(Key key) {
-  if (key == CharacterKey(3) || key == kCtrlBreak) return kCtrlBreak;
+  if (key == CharacterKey(code::kCtrlC) || key == kCtrlBreak) return kCtrlBreak;
   bell_();
   return std::nullopt;
 }

@@ -6,21 +6,11 @@
 
 #include "terminal/terminfo.h"
 
-// ncurses last: it defines many short macro names.
-#include <curses.h>
-
 namespace emecalc {
 namespace {
 
 // PC colour numbers 0 to 7 as the terminal numbers them (PC 1 is blue, 4 is red).
 constexpr int kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A parameterised capability with its parameters, as the terminal takes it; empty when the
-// terminal lacks it.
-std::string With(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) return {};
-  return Expanded(tiparm(capability.c_str(), first, second));
-}
 
 // The shortest of the candidates that exist.
 void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
@@ -102,7 +92,7 @@ void ScreenPainter::Scroll(int rows) {
 
 void ScreenPainter::MoveTo(int row, int column) {
   if (cursor_row_ == row && cursor_column_ == column) return;
-  std::optional<std::string> best = With(capabilities_.cup, row, column);
+  std::optional<std::string> best = ExpandedWith(capabilities_.cup, row, column);
   if (row == 0 && column == 0 && !capabilities_.home.empty()) KeepShorter(best, capabilities_.home);
   if (cursor_row_ >= 0 && cursor_column_ >= 0) {
     const int from = cursor_column_;
@@ -119,15 +109,16 @@ void ScreenPainter::MoveTo(int row, int column) {
       const bool line_feed_returns = capabilities_.cud1 == "\n" && capabilities_.newline_returns;
       KeepShorter(best,
                   then_along(Repeated(capabilities_.cud1, down), line_feed_returns ? 0 : from));
-      KeepShorter(best, then_along(With(capabilities_.cud, down), from));
+      KeepShorter(best, then_along(ExpandedWith(capabilities_.cud, down), from));
       if (!capabilities_.cr.empty())
         KeepShorter(best, then_along(capabilities_.cr + Repeated(capabilities_.cud1, down), 0));
     } else {
       const int up = cursor_row_ - row;
       KeepShorter(best, then_along(Repeated(capabilities_.cuu1, up), from));
-      KeepShorter(best, then_along(With(capabilities_.cuu, up), from));
+      KeepShorter(best, then_along(ExpandedWith(capabilities_.cuu, up), from));
     }
-    if (row != cursor_row_) KeepShorter(best, then_along(With(capabilities_.vpa, row), from));
+    if (row != cursor_row_)
+      KeepShorter(best, then_along(ExpandedWith(capabilities_.vpa, row), from));
   }
   if (best) out_ += *best;
   cursor_row_ = row;
@@ -211,9 +202,9 @@ void ScreenPainter::SetPen(const Pen& pen) {
     pen_known_ = true;
   }
   if (pen.foreground >= 0 && pen.foreground != pen_.foreground)
-    out_ += With(capabilities_.setaf, pen.foreground);
+    out_ += ExpandedWith(capabilities_.setaf, pen.foreground);
   if (pen.background >= 0 && pen.background != pen_.background)
-    out_ += With(capabilities_.setab, pen.background);
+    out_ += ExpandedWith(capabilities_.setab, pen.background);
   if (pen.bold && !pen_.bold) out_ += capabilities_.bold;
   if (pen.blink && !pen_.blink) out_ += capabilities_.blink;
   if (pen.reverse && !pen_.reverse) out_ += capabilities_.rev;
@@ -247,7 +238,7 @@ void ScreenPainter::PaintRow(const std::array<Cell, kColumns>& cells, int row) {
         if (!Looks(shown[last], cells[last].character, cells[last].attribute)) break;
         --needed;
       }
-      std::string erase = With(capabilities_.ech, needed);
+      std::string erase = ExpandedWith(capabilities_.ech, needed);
       const bool to_the_edge = column + run == columns_ && !capabilities_.el.empty();
       if (to_the_edge && (erase.empty() || capabilities_.el.size() < erase.size()))
         erase = capabilities_.el;
@@ -278,11 +269,11 @@ void ScreenPainter::PaintRow(const std::array<Cell, kColumns>& cells, int row) {
 std::optional<std::string> ScreenPainter::Along(int row, int from, int to) const {
   if (from == to) return std::string();
   std::optional<std::string> best;
-  if (!capabilities_.hpa.empty()) best = With(capabilities_.hpa, to);
+  if (!capabilities_.hpa.empty()) best = ExpandedWith(capabilities_.hpa, to);
   if (to > from) {
     const int right = to - from;
     if (!capabilities_.cuf1.empty()) KeepShorter(best, Repeated(capabilities_.cuf1, right));
-    if (!capabilities_.cuf.empty()) KeepShorter(best, With(capabilities_.cuf, right));
+    if (!capabilities_.cuf.empty()) KeepShorter(best, ExpandedWith(capabilities_.cuf, right));
     // Writing the cells in between again, when they are known and in the pen as it is.
     if (pen_known_) {
       std::string again;
@@ -306,7 +297,7 @@ std::optional<std::string> ScreenPainter::Along(int row, int from, int to) const
   } else {
     const int left = from - to;
     if (!capabilities_.cub1.empty()) KeepShorter(best, Repeated(capabilities_.cub1, left));
-    if (!capabilities_.cub.empty()) KeepShorter(best, With(capabilities_.cub, left));
+    if (!capabilities_.cub.empty()) KeepShorter(best, ExpandedWith(capabilities_.cub, left));
     if (!capabilities_.cr.empty()) {
       if (to == 0) {
         KeepShorter(best, capabilities_.cr);

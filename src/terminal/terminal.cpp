@@ -1,10 +1,10 @@
 // The real terminal behind the console: chooses among four arrangements, by what standard
 // input and output are:
 //   both the terminal:  the screen model is drawn with the terminal description's sequences,
-//                       ncurses decodes the keyboard;
+//                       and the keyboard's bytes are decoded with its key sequences;
 //   input redirected:   the screen is drawn, the keys are the bytes of standard input;
 //   output redirected:  the screen goes out as a text transcript, and while standard input is
-//                       the terminal ncurses still decodes its keys (drawing nothing);
+//                       the terminal its keys are still decoded (nothing is drawn);
 //   both redirected:    no terminal at all.
 //
 // The screen is drawn at the terminal's top-left corner on the terminal's own screen, not on
@@ -12,6 +12,7 @@
 
 #include "terminal/terminal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -22,16 +23,14 @@
 #include <vector>
 
 #include "system/signals.h"
-#include "terminal/curses_keyboard.h"
-#include "terminal/curses_screen.h"
 #include "terminal/hidden_screen_keys.h"
 #include "terminal/redirected_input.h"
 #include "terminal/terminal_display.h"
+#include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_reader.h"
+#include "terminal/terminal_screen.h"
 #include "terminal/terminfo.h"
 #include "terminal/transcript_display.h"
-
-// ncurses last: its terminfo header defines many short macro names.
-#include <term.h>
 
 namespace emecalc {
 namespace {
@@ -68,7 +67,7 @@ TerminalType ChooseTerminalType(int fd, bool draws) {
   type.name = term;
   const std::string quoted = "\"" + type.name + "\"";
   int status = 0;
-  if (setupterm(term, fd, &status) != OK) {
+  if (!LoadDescription(term, fd, status)) {
     if (status == 1) {
       type.problem = "emecalc: terminal type " + quoted + " is a hardcopy terminal";
       return type;
@@ -76,7 +75,7 @@ TerminalType ChooseTerminalType(int fd, bool draws) {
     bool found = false;
     if (status == 0) {
       for (const std::string& entry : FamilyEntries(type.name)) {
-        if (setupterm(entry.c_str(), fd, &status) == OK) {
+        if (LoadDescription(entry.c_str(), fd, status)) {
           type.substitute = "emecalc: terminal type " + quoted +
                             " is not in the terminfo database; used \"" + entry + "\" instead";
           type.name = entry;
@@ -92,8 +91,8 @@ TerminalType ChooseTerminalType(int fd, bool draws) {
       return type;
     }
   }
+  // The description stays loaded for the screen and the keyboard.
   const bool places_cursor = !Capability("cup").empty();
-  del_curterm(cur_term);
   if (draws && !places_cursor)
     type.problem = "emecalc: terminal type \"" + type.name + "\" cannot place the cursor";
   return type;
@@ -114,32 +113,31 @@ std::optional<Terminal> OpenTerminal() {
   }
 
   ChooseCharacterSet();
-  FILE* out = stdout;
+  int out_fd = STDOUT_FILENO;
   bool owns_out = false;
   if (!draws) {
-    // The keys still come from the terminal; ncurses talks to it apart from standard output.
+    // The keys still come from the terminal; the bell and the keypad go to it apart from
+    // standard output.
     const char* name = ttyname(STDIN_FILENO);
-    out = std::fopen(name != nullptr ? name : "/dev/tty", "w");
-    if (out == nullptr) {
+    out_fd = open(name != nullptr ? name : "/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (out_fd < 0) {
       std::fputs("emecalc: cannot open the terminal for its keyboard\n", stderr);
       return std::nullopt;
     }
     owns_out = true;
   }
-  const TerminalType type = ChooseTerminalType(fileno(out), draws);
+  const TerminalType type = ChooseTerminalType(out_fd, draws);
   if (type.problem) {
     std::fprintf(stderr, "%s\n", type.problem->c_str());
-    if (owns_out) std::fclose(out);
+    if (owns_out) close(out_fd);
     return std::nullopt;
   }
   CatchSignals(draws);
-  auto screen = std::make_shared<CursesScreen>(type.name, out, owns_out, draws, keys_from_terminal,
-                                               type.substitute);
+  auto screen = std::make_shared<TerminalScreen>(out_fd, owns_out, draws, keys_from_terminal,
+                                                 type.substitute);
   if (!screen->Opened()) {
-    ReleaseSignals();
     std::fputs("emecalc: cannot take over the terminal\n", stderr);
-    if (owns_out) std::fclose(out);
-    return std::nullopt;
+    return std::nullopt;  // the screen puts back what it changed, and closes what it owns
   }
 
   std::function<void()> on_resize;
@@ -153,12 +151,23 @@ std::optional<Terminal> OpenTerminal() {
     terminal.display = std::make_unique<TranscriptDisplay>(
         STDOUT_FILENO, [screen] { screen->Bell(); }, [screen] { screen->HandBack(0, 0); });
   }
-  if (keys_from_terminal && drawn != nullptr) {
-    terminal.keys = std::make_unique<HiddenScreenKeys>(
-        std::make_unique<CursesKeyboard>(screen, on_resize),
-        [drawn] { return drawn->ScreenHidden(); }, [screen] { screen->Bell(); });
-  } else if (keys_from_terminal) {
-    terminal.keys = std::make_unique<CursesKeyboard>(screen, on_resize);
+  // Both live as long as the terminal: signals.cpp holds them only until the hand-back.
+  TerminalScreen* held = screen.get();
+  CatchJobControl([held] { held->Suspend(); },
+                  [held, drawn] {
+                    held->Resume();
+                    if (drawn != nullptr) drawn->Redraw();
+                  });
+  if (keys_from_terminal) {
+    auto keyboard = std::make_unique<TerminalKeyboard>(
+        screen, TerminalReader(STDIN_FILENO, LearnTerminalKeys(), EscapeDelayMs()), on_resize);
+    if (drawn != nullptr) {
+      terminal.keys = std::make_unique<HiddenScreenKeys>(
+          std::move(keyboard), [drawn] { return drawn->ScreenHidden(); },
+          [screen] { screen->Bell(); });
+    } else {
+      terminal.keys = std::move(keyboard);
+    }
   } else {
     terminal.keys = std::make_unique<RedirectedInput>(STDIN_FILENO, on_resize);
   }

@@ -9,8 +9,8 @@
 namespace emecalc {
 
 // The real terminal behind the console: keys from the keyboard or redirected standard input,
-// the screen on the terminal through ncurses or as a text transcript when standard output is
-// redirected.
+// the screen drawn on the terminal with terminfo's sequences, or a text transcript when
+// standard output is redirected.
 struct Terminal {
   std::unique_ptr<KeySource> keys;
   std::unique_ptr<Display> display;

@@ -12,9 +12,6 @@
 #include "terminal/screen_window.h"
 #include "terminal/terminfo.h"
 
-// ncurses last: it defines many short macro names.
-#include <curses.h>
-
 namespace emecalc {
 namespace {
 
@@ -54,8 +51,8 @@ PaintCapabilities LoadCapabilities(int out_fd) {
                              {&c.ind, "ind"},
                              {&c.ri, "ri"}})
     *field = Expanded(Capability(name).c_str());
-  c.erases_in_pen = tigetflag("bce") > 0;
-  c.last_cell_safe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  c.erases_in_pen = FlagCapability("bce");
+  c.last_cell_safe = !FlagCapability("am") || FlagCapability("xenl");
   termios modes{};
   c.newline_returns = tcgetattr(out_fd, &modes) == 0 && (modes.c_oflag & OPOST) != 0 &&
                       (modes.c_oflag & ONLCR) != 0;
@@ -93,7 +90,7 @@ std::vector<std::string> NoticeLines(int rows, int columns) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(std::shared_ptr<CursesScreen> screen)
+TerminalDisplay::TerminalDisplay(std::shared_ptr<TerminalScreen> screen)
     : screen_(std::move(screen)),
       glyphs_(GlyphsForLocale(IsUtf8CharacterSet(nl_langinfo(CODESET)), Capability("acsc"))),
       painter_(LoadCapabilities(screen_->out_fd()), screen_->colour_mode(), glyphs_) {
@@ -110,8 +107,9 @@ void TerminalDisplay::ReadSize() {
     rows_ = size.ws_row;
     columns_ = size.ws_col;
   } else {
-    rows_ = LINES;
-    columns_ = COLS;
+    rows_ = TerminalRows(screen_->out_fd());
+    const int described = NumberCapability("cols");
+    columns_ = described > 0 ? described : kColumns;
   }
   too_small_ = rows_ < kLeastRows || columns_ < kColumns;
   view_rows_ = std::min(rows_, kRows);
@@ -170,14 +168,18 @@ void TerminalDisplay::End(const ConsoleState& state) {
 
 void TerminalDisplay::Resize() {
   ReadSize();
-  resizeterm(rows_, columns_);  // ncurses's idea of the size, for what it does at the end
-  screen_->PrepareRescue();     // a crash puts the cursor on the new last row
+  screen_->PrepareRescue(rows_);  // a crash puts the cursor on the new last row
   notice_shown_ = false;
   cursor_visibility_ = -1;
   // Whatever the terminal made of its contents, it is cleared and drawn again, in the
   // colours of the screen's bottom right corner.
   clear_attribute_ = shown_.screen[kRows - 1][kColumns - 1].attribute;
   Present(shown_);
+}
+
+void TerminalDisplay::Redraw() {
+  painter_.Forget();
+  Resize();
 }
 
 void TerminalDisplay::ShowNotice() {

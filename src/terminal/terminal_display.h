@@ -5,8 +5,8 @@
 
 #include "console/display.h"
 #include "terminal/cell_glyphs.h"
-#include "terminal/curses_screen.h"
 #include "terminal/screen_painter.h"
+#include "terminal/terminal_screen.h"
 
 namespace emecalc {
 
@@ -20,7 +20,7 @@ namespace emecalc {
 // anything smaller a notice asks for a larger terminal.
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(std::shared_ptr<CursesScreen> screen);
+  explicit TerminalDisplay(std::shared_ptr<TerminalScreen> screen);
 
   void Present(const ConsoleState& state) override;
 
@@ -33,6 +33,10 @@ class TerminalDisplay : public Display {
   // Follows a change of the terminal's size: the whole screen is drawn again, or the notice
   // shown while the terminal is smaller than the screen.
   void Resize();
+
+  // Draws the whole screen again on a terminal whose contents, pen and cursor are unknown (the
+  // program was stopped, and the shell used the terminal meanwhile).
+  void Redraw();
 
   // True while the notice stands in place of the screen.
   bool ScreenHidden() const { return too_small_; }
@@ -55,7 +59,7 @@ class TerminalDisplay : public Display {
 
   void Send();
 
-  std::shared_ptr<CursesScreen> screen_;
+  std::shared_ptr<TerminalScreen> screen_;
   const CellGlyphs glyphs_;
   ScreenPainter painter_;
   std::optional<std::uint8_t> clear_attribute_;  // the attribute of a clearing not yet shown

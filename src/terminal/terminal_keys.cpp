@@ -90,8 +90,8 @@ std::vector<NamedTerminalKey> TerminalKeyNames() {
     keys.push_back({"kf" + std::to_string(index), ExtendedKey(FunctionKeyScan(number, group))});
   }
   keys.push_back({"kcbt", ExtendedKey(scan::kShiftTab)});
-  keys.push_back({"kent", CharacterKey(13)});
-  keys.push_back({"kbs", CharacterKey(8)});
+  keys.push_back({"kent", CharacterKey(code::kEnter)});
+  keys.push_back({"kbs", CharacterKey(code::kBackspace)});
   // The keypad's corner keys where the terminal sends them apart from the cursor keys.
   keys.push_back({"ka1", ExtendedKey(scan::kHome)});
   keys.push_back({"ka3", ExtendedKey(scan::kPageUp)});
@@ -102,7 +102,8 @@ std::vector<NamedTerminalKey> TerminalKeyNames() {
 
 std::optional<Key> KeyForTypedCharacter(char32_t character) {
   if (character == 0) return ExtendedKey(scan::kCtrl2);
-  if (character == 127 || character == 8) return CharacterKey(8);
+  constexpr char32_t kDelete = 127;  // what most terminals send for Backspace
+  if (character == kDelete || character == code::kBackspace) return CharacterKey(code::kBackspace);
   if (character < 128) return CharacterKey(static_cast<std::uint8_t>(character));
   if (auto code = CodeOfTypedCharacter(character)) return CharacterKey(*code);
   return std::nullopt;

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-// ncurses last: its terminfo header defines many short macro names.
-#include <curses.h>
+// terminfo last: its header defines many short macro names.
 #include <term.h>
 
 namespace emecalc {
@@ -22,22 +21,39 @@ int ExpandByte(int byte) {
 
 }  // namespace
 
+bool LoadDescription(const char* type, int fd, int& status) {
+  status = 0;
+  constexpr int kLoaded = 0;  // setupterm's OK
+  TERMINAL* const before = cur_term;
+  const bool loaded = setupterm(type, fd, &status) == kLoaded;
+  if (before != nullptr && before != cur_term) del_curterm(before);  // replaced: not kept
+  return loaded;
+}
+
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
   return IsCapability(value) ? value : std::string();
 }
 
-void BlankCapability(const char* name) {
-  char* value = tigetstr(name);
-  if (IsCapability(value)) value[0] = '\0';
+int NumberCapability(const char* name) {
+  const int value = tigetnum(name);
+  return value >= 0 ? value : -1;
 }
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 
 std::string Expanded(const char* capability) {
   std::string bytes;
+  if (capability == nullptr) return bytes;
   expanding_into = &bytes;
   tputs(capability, 1, ExpandByte);
   expanding_into = nullptr;
   return bytes;
+}
+
+std::string ExpandedWith(const std::string& capability, int first, int second) {
+  if (capability.empty()) return {};
+  return Expanded(tiparm(capability.c_str(), first, second));
 }
 
 }  // namespace emecalc

@@ -406,7 +406,9 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
   fchmod(fd, 0700);
   close(fd);
   int reported = 0;
-  for (int kilobytes = 6000; kilobytes <= 16000; kilobytes += 500) {
+  // From below where the loader fails (about 4.5 MB for the program with its C++ runtime linked
+  // in) upwards.
+  for (int kilobytes = 3000; kilobytes <= 16000; kilobytes += 500) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
     ErrorPipe err;
     PtyOptions options;

@@ -83,7 +83,8 @@ std::vector<std::string> LauncherArguments() {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGQUIT}) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH, SIGTSTP, SIGQUIT, SIGCONT, SIGTTOU})
+    signal(s, SIG_DFL);
   if (hangup_ignored) signal(SIGHUP, SIG_IGN);
   std::vector<std::string> arguments = LauncherArguments();
   arguments.push_back(std::move(program));
@@ -92,6 +93,42 @@ std::vector<std::string> LauncherArguments() {
   auto envp = PointersTo(environment);
   execve(argv[0], argv.data(), envp.data());
   _exit(127);
+}
+
+// In the child, as the session leader: runs the program as a shell runs a job, in a process
+// group of its own in the terminal's foreground, tells its process id on report, and ends
+// with its status. When the terminal hangs up, the leader (which ignores SIGHUP, as the
+// kernel sends it to the leader alone) sends SIGHUP to the job after hangup_after, if given.
+[[noreturn]] void RunAsJob(std::vector<std::string> environment, const PtyOptions& options,
+                           int report) {
+  signal(SIGHUP, SIG_IGN);
+  signal(SIGTTOU, SIG_IGN);
+  const pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    close(report);
+    setpgid(0, 0);
+    ExecProgram(std::move(environment), options.hangup_ignored, options.program);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  [[maybe_unused]] const ssize_t told = write(report, &job, sizeof job);
+  close(report);
+  std::optional<Clock::time_point> hung_up;
+  bool hangup_sent = false;
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WNOHANG) == job) _exit(StatusOf(status));
+    pollfd terminal{STDIN_FILENO, 0, 0};  // only its hang-up
+    if (!hung_up && poll(&terminal, 1, 1) > 0 && (terminal.revents & POLLHUP) != 0)
+      hung_up = Clock::now();
+    if (hung_up && options.hangup_after && !hangup_sent &&
+        Clock::now() - *hung_up >= *options.hangup_after) {
+      kill(job, SIGHUP);
+      hangup_sent = true;
+    }
+    if (hung_up) usleep(1000);
+  }
 }
 
 std::string ProcFile(int pid, const char* name) {
@@ -160,6 +197,8 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
   vterm_screen_reset(screen_, 1);
 
   std::vector<std::string> environment = Environment(options.term, options.extra_environment);
+  int report[2] = {-1, -1};
+  if (options.as_job && pipe(report) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -178,15 +217,24 @@ PtyProgram::PtyProgram(const PtyOptions& options) {
       dup2(read_only, 1);
       close(read_only);
     }
-    for (int fd = 3; fd < 256; ++fd) close(fd);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (fd != report[1]) close(fd);
+    }
     if (options.stdin_closed) close(0);
+    if (options.as_job) RunAsJob(environment, options, report[1]);
     ExecProgram(environment, options.hangup_ignored, options.program);
+  }
+  if (options.as_job) {
+    close(report[1]);
+    if (read(report[0], &job_pid_, sizeof job_pid_) != sizeof job_pid_) job_pid_ = -1;
+    close(report[0]);
   }
   fcntl(master_fd_, F_SETFL, fcntl(master_fd_, F_GETFL) | O_NONBLOCK);
 }
 
 PtyProgram::~PtyProgram() {
   if (running() && pid_ > 0) {
+    if (job_pid_ > 0) kill(job_pid_, SIGKILL);
     kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -313,7 +361,7 @@ bool PtyProgram::WaitUntilWaitingForKey(std::chrono::milliseconds patience) {
   while (running() && Clock::now() < deadline) {
     const std::size_t before = output_bytes_;
     Pump(std::chrono::milliseconds(20));
-    if (output_bytes_ == before && WaitsInPoll(pid_)) {
+    if (output_bytes_ == before && WaitsInPoll(pid())) {
       if (++quiet_looks >= 3) return true;
     } else {
       quiet_looks = 0;
@@ -349,7 +397,23 @@ void PtyProgram::Resize(int new_rows, int new_columns) {
 }
 
 void PtyProgram::Signal(int signal_number) {
-  if (running()) kill(pid_, signal_number);
+  if (running()) kill(pid(), signal_number);
+}
+
+void PtyProgram::WriteOnTerminal(std::string_view bytes) {
+  if (slave_fd_ < 0 || write(slave_fd_, bytes.data(), bytes.size()) < 0) return;
+  Pump(std::chrono::milliseconds(20));
+}
+
+void PtyProgram::SetModes(const termios& modes) {
+  if (slave_fd_ >= 0) tcsetattr(slave_fd_, TCSANOW, &modes);
+}
+
+bool PtyProgram::stopped() const {
+  const std::string stat = ProcFile(pid(), "stat");
+  const std::size_t after_name = stat.rfind(')');
+  return after_name != std::string::npos && stat.size() > after_name + 2 &&
+         stat[after_name + 2] == 'T';
 }
 
 void PtyProgram::CloseTerminal() {

@@ -69,6 +69,12 @@ struct PtyOptions {
   bool stdout_read_only = false;
   // Started with SIGHUP ignored, as under nohup.
   bool hangup_ignored = false;
+  // Run as a shell runs a job: a session leader of the harness's own (which ignores SIGHUP)
+  // starts the program in a process group of its own, in the terminal's foreground. The
+  // program is then not the session leader, and the kernel sends it no SIGHUP when the
+  // terminal goes away; the leader sends it hangup_after that (nothing: never).
+  bool as_job = false;
+  std::optional<std::chrono::milliseconds> hangup_after;
   // The emulator reads UTF-8; off, it reads single bytes, as a Latin-1 terminal.
   bool utf8 = true;
   // The terminal's modes when the program starts; nothing: the pseudo-terminal's defaults.
@@ -109,9 +115,16 @@ class PtyProgram {
   void Signal(int signal_number);
   // Closes the terminal under the program (the master side goes away).
   void CloseTerminal();
+  // What another program does with the terminal meanwhile, as a shell does while the
+  // program is stopped: writes on it, and sets its modes.
+  void WriteOnTerminal(std::string_view bytes);
+  void SetModes(const termios& modes);
 
   bool running() const { return !exit_status_.has_value(); }
-  int pid() const { return pid_; }
+  // The program's process (not the session leader of a job).
+  int pid() const { return job_pid_ > 0 ? job_pid_ : pid_; }
+  // True while the program is stopped (SIGTSTP, SIGSTOP).
+  bool stopped() const;
 
   // The screen as the emulator shows it; rows and columns from 1.
   int rows() const;
@@ -152,6 +165,7 @@ class PtyProgram {
   int master_fd_ = -1;
   int slave_fd_ = -1;  // kept open, so that the terminal's modes outlive the program
   int pid_ = -1;
+  int job_pid_ = -1;  // the program under a session leader of its own
   std::optional<int> exit_status_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

@@ -1,5 +1,5 @@
 // The escape decoding of the terminal keyboard, from readings whose arrival a test scripts,
-// and from the key sequences of real terminal descriptions through ncurses on a pipe.
+// and from the key sequences of real terminal descriptions read from a pipe.
 
 #include "terminal/escape_decoder.h"
 
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "terminal/curses_screen.h"
+#include "terminal/terminal_reader.h"
 #include "terminal/terminfo.h"
 
 namespace emecalc {
@@ -21,12 +21,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How long ncurses waits, inside a key sequence, for the sequence's next byte.
+// How long the reader waits, inside a key sequence, for the sequence's next byte.
 constexpr milliseconds kEscapeDelay{25};
 
-// Readings with their arrival times, handed out as ncurses hands them out: a reading is there
-// at once when it has arrived by the time the decoder looks, and inside a sequence when it
-// arrives within the escape delay after the reading before it.
+// Readings with their arrival times, handed out as the terminal's reader hands them out: a
+// reading is there at once when it has arrived by the time the decoder looks, and inside a
+// sequence when it arrives within the escape delay after the reading before it.
 class ScriptedReadings : public ReadingSource {
  public:
   struct Arrival {
@@ -62,7 +62,7 @@ class ScriptedReadings : public ReadingSource {
   int last_taken_ = -1;
 };
 
-// Made-up ncurses key codes for the test's terminal.
+// Made-up codes of key sequences for the test's terminal.
 constexpr int kCodeUp = 1001;
 constexpr int kCodeDown = 1002;
 constexpr int kCodeF1 = 1003;
@@ -70,9 +70,9 @@ constexpr int kCodeUnknown = 1004;
 const KeyCodes kCodes = {
     {kCodeUp, ExtendedKey(72)}, {kCodeDown, ExtendedKey(80)}, {kCodeF1, ExtendedKey(59)}};
 
-ScriptedReadings::Arrival Char(int at_ms, char32_t c) { return {at_ms, Reading{false, c, {}}}; }
+ScriptedReadings::Arrival Char(int at_ms, char32_t c) { return {at_ms, Reading{false, c}}; }
 ScriptedReadings::Arrival Code(int at_ms, int code) {
-  return {at_ms, Reading{true, static_cast<char32_t>(code), {}}};
+  return {at_ms, Reading{true, static_cast<char32_t>(code)}};
 }
 // A text whose characters all arrive at once.
 std::vector<ScriptedReadings::Arrival> Text(int at_ms, std::string_view text) {
@@ -190,7 +190,7 @@ TEST(EscapeDecoder, NothingToReadIsNoReading) {
   EXPECT_TRUE(decoded.keys.empty());
 }
 
-// --- The key sequences of real terminal descriptions, through ncurses ----------------------
+// --- The key sequences of real terminal descriptions, read from a pipe ----------------------
 
 // The PC key of each terminal key the keyboard decodes, from the PC BIOS keyboard tables
 // (enhanced keyboard) and terminfo's naming of the modified keys: kUP3/kUP4 Alt, kUP5/kUP6
@@ -239,18 +239,16 @@ std::map<std::string, Key> ExpectedKeys() {
   return keys;
 }
 
-// ncurses for a terminal type, reading its keys from a pipe and writing to /dev/null.
-struct CursesOnAPipe {
-  explicit CursesOnAPipe(const char* type) {
-    setenv("TERM", type, 1);
+// The reader of a terminal type's keys, reading from a pipe.
+struct ReaderOnAPipe {
+  explicit ReaderOnAPipe(const char* type) {
     EXPECT_EQ(pipe(fds), 0);
-    in = fdopen(fds[0], "r");
-    out = std::fopen("/dev/null", "w");
-    screen.emplace(type, out, true, false, true, std::nullopt, in);
+    int status = 0;
+    loaded = LoadDescription(type, fds[0], status);
+    if (loaded) reader.emplace(fds[0], LearnTerminalKeys(), static_cast<int>(kEscapeDelay.count()));
   }
-  ~CursesOnAPipe() {
-    screen.reset();
-    std::fclose(in);
+  ~ReaderOnAPipe() {
+    close(fds[0]);
     close(fds[1]);
   }
   void Type(std::string_view bytes) const {
@@ -258,52 +256,51 @@ struct CursesOnAPipe {
   }
   std::vector<Key> Decode() {
     DecodedKeys decoded;
-    DecodeWaitingReadings(*screen, screen->key_codes(), decoded);
+    DecodeWaitingReadings(*reader, reader->key_codes(), decoded);
     return {decoded.keys.begin(), decoded.keys.end()};
   }
   int fds[2] = {-1, -1};
-  FILE* in = nullptr;
-  FILE* out = nullptr;
-  std::optional<CursesScreen> screen;
+  bool loaded = false;
+  std::optional<TerminalReader> reader;
 };
 
 TEST(EscapeDecoder, EveryKeySequenceOfFourTerminalDescriptions) {
   const std::map<std::string, Key> expected = ExpectedKeys();
   for (const char* type : {"xterm-256color", "tmux-256color", "screen", "linux"}) {
     SCOPED_TRACE(type);
-    CursesOnAPipe curses(type);
-    ASSERT_TRUE(curses.screen->Opened());
+    ReaderOnAPipe keys(type);
+    ASSERT_TRUE(keys.loaded);
     int sequences = 0;
     for (const auto& [capability, key] : expected) {
       const std::string sequence = Capability(capability.c_str());
       if (sequence.empty()) continue;
       SCOPED_TRACE(capability);
       ++sequences;
-      curses.Type(sequence);
-      EXPECT_EQ(curses.Decode(), std::vector<Key>{key});
+      keys.Type(sequence);
+      EXPECT_EQ(keys.Decode(), std::vector<Key>{key});
     }
     // Each description defines at least the cursor keys, the editing keys and F1 to F12.
     EXPECT_GE(sequences, 22);
     // After all of them, a letter is still a letter.
-    curses.Type("q");
-    EXPECT_EQ(curses.Decode(), std::vector<Key>{CharacterKey('q')});
+    keys.Type("q");
+    EXPECT_EQ(keys.Decode(), std::vector<Key>{CharacterKey('q')});
   }
 }
 
-TEST(EscapeDecoder, EscTimingThroughNcurses) {
-  CursesOnAPipe curses("xterm-256color");
-  ASSERT_TRUE(curses.screen->Opened());
-  curses.Type("\x1b");
-  EXPECT_EQ(curses.Decode(), std::vector<Key>{kEsc});  // after ncurses' escape delay
+TEST(EscapeDecoder, EscTimingThroughTheReader) {
+  ReaderOnAPipe keys("xterm-256color");
+  ASSERT_TRUE(keys.loaded);
+  keys.Type("\x1b");
+  EXPECT_EQ(keys.Decode(), std::vector<Key>{kEsc});  // after the escape delay
   std::this_thread::sleep_for(milliseconds(100));
-  curses.Type("a");
-  EXPECT_EQ(curses.Decode(), std::vector<Key>{CharacterKey('a')});
-  curses.Type(
+  keys.Type("a");
+  EXPECT_EQ(keys.Decode(), std::vector<Key>{CharacterKey('a')});
+  keys.Type(
       "\x1b"
       "a");
-  EXPECT_EQ(curses.Decode(), (std::vector<Key>{kEsc, CharacterKey('a')}));
-  curses.Type("\x1b[200~5");
-  EXPECT_EQ(curses.Decode(), std::vector<Key>{CharacterKey('5')});
+  EXPECT_EQ(keys.Decode(), (std::vector<Key>{kEsc, CharacterKey('a')}));
+  keys.Type("\x1b[200~5");
+  EXPECT_EQ(keys.Decode(), std::vector<Key>{CharacterKey('5')});
 }
 
 }  // namespace
