@@ -71,7 +71,7 @@ void ScreenPainter::Scroll(int rows) {
   // One row at a time, or all at once, whichever is shorter.
   auto shorter = [&](const std::string& one, const std::string& many) {
     std::string repeated = Repeated(one, by);
-    std::string at_once = With(many, by);
+    std::string at_once = ExpandedWith(many, by);
     if (repeated.empty() || (!at_once.empty() && at_once.size() < repeated.size())) return at_once;
     return repeated;
   };

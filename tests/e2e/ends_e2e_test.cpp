@@ -401,14 +401,19 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
   const int fd = mkstemp(script);
   ASSERT_GE(fd, 0);
   const std::string text =
-      "#!/bin/sh\nulimit -v \"$EMECALC_TEST_LIMIT\"\nexec \"$EMECALC_TEST_PROGRAM\"\n";
+      "#!/bin/sh\nulimit -v \"$EMECALC_TEST_LIMIT\"\n"
+      "exec setarch \"$(uname -m)\" -R \"$EMECALC_TEST_PROGRAM\"\n";
   ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
   fchmod(fd, 0700);
   close(fd);
   int reported = 0;
+  int running = 0;  // the starts in a row that ran to the first pause
   // From below where the loader fails (about 4.5 MB for the program with its C++ runtime linked
-  // in) upwards.
-  for (int kilobytes = 3000; kilobytes <= 16000; kilobytes += 500) {
+  // in, 5 MB with the shared one) upwards in small steps, since the limits at which the program
+  // starts but cannot take the terminal over span only a few hundred kilobytes; with the
+  // address space laid out alike at every start (setarch -R), until the program has run at
+  // five limits in a row.
+  for (int kilobytes = 3000; kilobytes <= 16000 && running < 5; kilobytes += 50) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
     ErrorPipe err;
     PtyOptions options;
@@ -421,8 +426,10 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
     const std::optional<int> status = program.WaitForExit(milliseconds(1500));
     if (!status) {
       EXPECT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+      ++running;
       continue;
     }
+    running = 0;
     const std::string message = err.Text();
     if (*status == 127 && message.find("error while loading shared libraries") != std::string::npos)
       continue;
