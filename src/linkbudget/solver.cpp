@@ -53,6 +53,12 @@ enum class Formula : std::uint16_t {
   TransmitPower = 0x0260,                  // case 1, V1
 };
 
+// ln(10), the divisor of every decibel value, computed once: it never fails.
+Extended LnOfTen() {
+  static const Extended ln_ten = Ln(10);
+  return ln_ten;
+}
+
 // Opens the site of one formula: a failing operation until the end of the scope is reported there.
 FormulaSite At(Formula formula) {
   return FormulaSite(FailureLocation{kSolverSegment, static_cast<std::uint16_t>(formula)});
@@ -84,7 +90,7 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
 void StoreTransmitPowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / Ln(10)) * 10);
+  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / LnOfTen()) * 10);
 }
 
 // S2, receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
@@ -106,7 +112,7 @@ void StoreSystemNoiseTemperature(LinkBudget& budget) {
 void StoreNoisePowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / Ln(10)) * 10);
+  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / LnOfTen()) * 10);
 }
 
 // S5, noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
@@ -147,7 +153,7 @@ void SolveReceiverBandwidth(LinkBudget& budget) {
   StoreNoisePowerFromRatio(budget);
   const FormulaSite site = At(Formula::ReceiverBandwidth);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 8) = StoreSingle(Exp((Ln(10) * N) / 10) / (Ts * kBoltzmann));
+  Parameter(budget, 8) = StoreSingle(Exp((LnOfTen() * N) / 10) / (Ts * kBoltzmann));
 }
 
 // Case 7: Tr = ((Ts - 60) - ((L * 290) - 290)) / L, stored;
@@ -164,7 +170,7 @@ void SolveReceiverNoiseFigure(LinkBudget& budget) {
   }
   const FormulaSite site = At(Formula::ReceiverNoiseFigure);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / Ln(10)) * 10);
+  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / LnOfTen()) * 10);
 }
 
 // Case 6: V6 = (ln((Ts + 230) / (Tr + 290)) / ln(10)) * 10.
@@ -175,7 +181,7 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
   StoreReceiverNoiseTemperature(budget);
   const FormulaSite site = At(Formula::ReceiveFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / Ln(10)) * 10);
+  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / LnOfTen()) * 10);
 }
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
@@ -223,7 +229,7 @@ void SolveTransmitPower(LinkBudget& budget) {
   }
   const FormulaSite site = At(Formula::TransmitPower);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 1) = StoreSingle(Exp((Ln(10) * P) / 10));
+  Parameter(budget, 1) = StoreSingle(Exp((LnOfTen() * P) / 10));
 }
 
 }  // namespace
