@@ -49,9 +49,8 @@ bool Refill(LineReader& reader) {
   }
 }
 
-// The next line without its line end (a line feed, or a carriage return and a line feed);
-// the last line of a file may lack one.
-LineRead NextLine(LineReader& reader, std::string& line) {
+// The next line gathered into `line` across reads of the buffer, without its line end.
+LineRead GatherLine(LineReader& reader, std::string& line) {
   line.clear();
   bool any = false;
   bool too_long = false;
@@ -82,6 +81,26 @@ LineRead NextLine(LineReader& reader, std::string& line) {
   return LineRead::Line;
 }
 
+// The next line without its line end (a line feed, or a carriage return and a line feed);
+// the last line of a file may lack one. A line that lies whole in the buffer is read in place
+// (valid until the next read); one cut by the end of the buffer is gathered in `copy`.
+LineRead NextLine(LineReader& reader, std::string& copy, std::string_view& line) {
+  if (reader.begin < reader.end) {
+    const char* from = reader.buffer.data() + reader.begin;
+    const void* found = std::memchr(from, '\n', reader.end - reader.begin);
+    if (found != nullptr) {
+      auto length = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+      reader.begin += length + 1;
+      if (length > 0 && from[length - 1] == '\r') --length;
+      line = std::string_view(from, length);
+      return length > kLongestBatchLine ? LineRead::TooLong : LineRead::Line;
+    }
+  }
+  const LineRead read = GatherLine(reader, copy);
+  line = copy;
+  return read;
+}
+
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
   WriteAll(err_fd, "emecalc: " + text + "\n");
@@ -93,9 +112,10 @@ bool SolveFile(int fd, const std::string& name, BufferedOutput& output, int err_
   reader.fd = fd;
   reader.output = &output;
   bool all_solved = true;
-  std::string line;
+  std::string copy;
+  std::string_view line;
   for (long number = 1; output.error == 0; ++number) {
-    const LineRead read = NextLine(reader, line);
+    const LineRead read = NextLine(reader, copy, line);
     if (read == LineRead::End) break;
     if (read == LineRead::Failed) {
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
