@@ -32,15 +32,14 @@ constexpr std::uint64_t kSixteenDigits = 10'000'000'000'000'000ULL;  // 10^16
 constexpr std::uint64_t kFifteenDigits = kSixteenDigits / 10;        // 10^15
 
 // 10^k for k from 0 to 38.
-Wide PowerOfTen(int k) {
-  static const std::array<Wide, 39> kPowers = [] {
-    std::array<Wide, 39> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-  }();
-  return kPowers[static_cast<std::size_t>(k)];
-}
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+Wide PowerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // value * 10^k for value = m * 2^q, as its integer part and how the rest compares with one
 // half (-1 below, 0 equal, 1 above). Nothing when the exact product does not fit 128 bits.
@@ -162,15 +161,26 @@ ShownSignificand SevenDigitForm(DecimalForm sixteen) {
     seven = kSevenDigits / 10;
     ++exponent;
   }
-  while (seven % 10 == 0) {
-    seven /= 10;
+  // Its seven digits, two at a time, then the trailing zeros dropped.
+  constexpr std::string_view kPairs =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto high = static_cast<std::size_t>(seven / 10'000);  // three digits
+  const auto low = static_cast<std::size_t>(seven % 10'000);   // four digits
+  ShownSignificand significand;
+  significand.digits[0] = static_cast<char>('0' + high / 100);
+  significand.digits[1] = kPairs[2 * (high % 100)];
+  significand.digits[2] = kPairs[2 * (high % 100) + 1];
+  significand.digits[3] = kPairs[2 * (low / 100)];
+  significand.digits[4] = kPairs[2 * (low / 100) + 1];
+  significand.digits[5] = kPairs[2 * (low % 100)];
+  significand.digits[6] = kPairs[2 * (low % 100) + 1];
+  int count = kShownDigits;
+  while (count > 1 && significand.digits[count - 1] == '0') {
+    --count;
     ++exponent;
   }
-  ShownSignificand significand;
-  char reversed[kShownDigits] = {};
-  int count = 0;
-  for (; seven != 0; seven /= 10) reversed[count++] = static_cast<char>('0' + seven % 10);
-  for (int i = 0; i < count; ++i) significand.digits[i] = reversed[count - 1 - i];
   significand.count = count;
   significand.exponent = exponent;
   return significand;

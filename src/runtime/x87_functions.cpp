@@ -61,6 +61,15 @@ void KeepBelow(Wide192& value, int bits) {
 
 bool Bit(const Wide192& value, int bit) { return ((value.word[2 - bit / 64] >> (bit % 64)) & 1) != 0; }
 
+// The 64 bits of a value from bit `from` up (0 <= from < 192).
+std::uint64_t BitsFrom(const Wide192& value, int from) {
+  const int word = 2 - from / 64;
+  const int shift = from % 64;
+  std::uint64_t bits = value.word[word] >> shift;
+  if (shift != 0 && word > 0) bits |= value.word[word - 1] << (64 - shift);
+  return bits;
+}
+
 // 2^bits - value for 0 < value < 2^bits.
 void ComplementBelow(Wide192& value, int bits) {
   bool borrow = false;
@@ -151,11 +160,11 @@ long double X87TenToThe(long double x) {
   // is smaller than 2^(fraction_bits - 1).
   std::int64_t n = 0;
   bool rest_negative = false;
-  if (fraction_bits <= 192) {
-    for (int bit = fraction_bits + 15; bit >= fraction_bits; --bit) {
-      n = 2 * n + (bit < 192 && Bit(rest, bit) ? 1 : 0);
-    }
+  if (fraction_bits < 192) {
+    n = static_cast<std::int64_t>(BitsFrom(rest, fraction_bits));  // below 2^15
     KeepBelow(rest, fraction_bits);
+  }
+  if (fraction_bits <= 192) {
     if (fraction_bits >= 1 && Bit(rest, fraction_bits - 1)) {
       ++n;
       rest_negative = true;
