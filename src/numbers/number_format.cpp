@@ -58,7 +58,9 @@ std::optional<ScaledValue> Scale(std::uint32_t m, int q, int k) {
   if (q < 0 && k >= 0) {
     const int shift = -q;
     if (k > 31 || shift > 127) return std::nullopt;  // 2^24 * 10^31 < 2^128
-    const Wide product = Wide{m} * PowerOfTen(k);
+    // Up to 10^19 the power fits 64 bits and the product is one multiplication.
+    const Wide product = k <= 19 ? Wide{m} * static_cast<std::uint64_t>(PowerOfTen(k))
+                                 : Wide{m} * PowerOfTen(k);
     scaled.whole = product >> shift;
     const Wide rest = product - (scaled.whole << shift);
     const Wide half = Wide{1} << (shift - 1);
