@@ -34,12 +34,12 @@ constexpr float kBoltzmann = 1.38e-23f;
 constexpr std::uint16_t kSolverSegment = 0x7F76;
 
 enum class Formula : std::uint16_t {
-  TransmitPowerDbw = 0x0160,               // S1
-  ReceiverNoiseTemperature = 0x0170,       // S2
-  SystemNoiseTemperature = 0x0180,         // S3
-  NoisePowerDbw = 0x0190,                  // S4
-  NoisePowerFromRatio = 0x01A0,            // S5
-  SystemTemperatureFromNoise = 0x01B0,     // S6
+  TransmitPowerDbw = 0x0160,               // P from V1
+  ReceiverNoiseTemperature = 0x0170,       // Tr from the noise figure
+  SystemNoiseTemperature = 0x0180,         // Ts from the feedline loss and Tr
+  NoisePowerDbw = 0x0190,                  // N from Ts and the bandwidth
+  NoisePowerFromRatio = 0x01A0,            // N from the signal-to-noise ratio
+  SystemTemperatureFromNoise = 0x01B0,     // Ts from N
   SignalToNoiseRatio = 0x01C0,             // case 9
   ReceiverBandwidth = 0x01D0,              // case 8
   ReceiverTemperatureFromSystem = 0x01E0,  // case 7, Tr
@@ -86,21 +86,21 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
   return budget.Parameters[static_cast<std::size_t>(i)];
 }
 
-// S1, transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
+// Transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
 void StoreTransmitPowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / LnOfTen()) * 10);
 }
 
-// S2, receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
+// Receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
 void StoreReceiverNoiseTemperature(LinkBudget& budget) {
   const FormulaSite site = At(Formula::ReceiverNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.ReceiverNoiseTemperature = StoreSingle((PowerOfTen(V[7] / 10) * 290) - 290);
 }
 
-// S3, system noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
+// System noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
 void StoreSystemNoiseTemperature(LinkBudget& budget) {
   const FormulaSite site = At(Formula::SystemNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
@@ -108,29 +108,29 @@ void StoreSystemNoiseTemperature(LinkBudget& budget) {
   budget.SystemNoiseTemperature = StoreSingle(((L * 290) - 230) + (L * Tr));
 }
 
-// S4, noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
+// Noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
 void StoreNoisePowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / LnOfTen()) * 10);
 }
 
-// S5, noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
+// Noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
 void StoreNoisePowerFromRatio(LinkBudget& budget) {
   const FormulaSite site = At(Formula::NoisePowerFromRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - V[9]));
 }
 
-// S6, system noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
+// System noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
 void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
   const FormulaSite site = At(Formula::SystemTemperatureFromNoise);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
 }
 
-// S1, S2, S3 and S4 in turn: P, Tr, Ts and N from the station, as cases 9, 5, 4, 3 and 2 begin.
-void StoreStepsOneToFour(LinkBudget& budget) {
+// P, Tr, Ts and N in turn from the station's own values, as cases 9, 5, 4, 3 and 2 begin.
+void StorePowerAndNoiseFromStation(LinkBudget& budget) {
   StoreTransmitPowerDbw(budget);
   StoreReceiverNoiseTemperature(budget);
   StoreSystemNoiseTemperature(budget);
@@ -139,7 +139,7 @@ void StoreStepsOneToFour(LinkBudget& budget) {
 
 // Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
 void SolveSignalToNoiseRatio(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::SignalToNoiseRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
@@ -186,7 +186,7 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
 void SolveReceiveAntennaGain(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::ReceiveAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
@@ -194,7 +194,7 @@ void SolveReceiveAntennaGain(LinkBudget& budget) {
 
 // Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
 void SolvePathLoss(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::PathLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
@@ -202,7 +202,7 @@ void SolvePathLoss(LinkBudget& budget) {
 
 // Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
 void SolveTransmitAntennaGain(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::TransmitAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
@@ -210,7 +210,7 @@ void SolveTransmitAntennaGain(LinkBudget& budget) {
 
 // Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
 void SolveTransmitFeedlineLoss(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::TransmitFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
