@@ -146,8 +146,10 @@ int main(int argc, char* argv[]) {
       file.contenders.push_back({"mawk, one line", {"mawk", "-F,", kOneLiner, file.path}, {}});
       file.contenders.push_back({"gawk, one line", {"gawk", "-F,", kOneLiner, file.path}, {}});
     }
-    file.contenders.push_back({"mawk, nine cases", {"mawk", "-F,", "-f", nine_cases, file.path}, {}});
-    file.contenders.push_back({"gawk, nine cases", {"gawk", "-F,", "-f", nine_cases, file.path}, {}});
+    file.contenders.push_back(
+        {"mawk, nine cases", {"mawk", "-F,", "-f", nine_cases, file.path}, {}});
+    file.contenders.push_back(
+        {"gawk, nine cases", {"gawk", "-F,", "-f", nine_cases, file.path}, {}});
     file.contenders.push_back({"lean C (strtod, printf)", {LEAN_SOLVER_PROGRAM, file.path}, {}});
   }
 
@@ -166,8 +168,8 @@ int main(int argc, char* argv[]) {
     for (std::size_t c = 1; c < file.contenders.size(); ++c) {
       RunCommand(file.contenders[c].command, theirs);
       const long agreeing = AgreeingLines(ours, theirs, stations);
-      std::fprintf(stderr, "%s, %s: %ld of %ld stations the same as emecalc's\n",
-                   file.kind.c_str(), file.contenders[c].name.c_str(), agreeing, stations);
+      std::fprintf(stderr, "%s, %s: %ld of %ld stations the same as emecalc's\n", file.kind.c_str(),
+                   file.contenders[c].name.c_str(), agreeing, stations);
       if (agreeing < stations * 999 / 1000)
         throw std::runtime_error(file.contenders[c].name + " solves other stations");
     }
@@ -195,9 +197,10 @@ int main(int argc, char* argv[]) {
                   time / ours);
     }
   }
-  std::printf("| peak resident memory of emecalc, %ld mixed stations (and a tenth as many) | %.2f MB "
-              "(%.2f MB) | | | |\n",
-              stations, static_cast<double>(peak) / 1024, static_cast<double>(tenth_peak) / 1024);
+  std::printf(
+      "| peak resident memory of emecalc, %ld mixed stations (and a tenth as many) | %.2f MB "
+      "(%.2f MB) | | | |\n",
+      stations, static_cast<double>(peak) / 1024, static_cast<double>(tenth_peak) / 1024);
   for (const File& file : files) std::remove(file.path.c_str());
   std::remove(tenth.c_str());
   return 0;

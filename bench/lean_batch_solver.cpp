@@ -23,7 +23,8 @@ double TemperatureFromNoise(const double* v, double n) { return Ratio(n) / (1.38
 // The value of parameter u (1 to 9) from the other eight, v[1] to v[9]; only what that case needs.
 double Solve(const double* v, int u) {
   const double k = 1.38e-23;
-  if (u == 1) return Ratio(v[2] - v[3] + v[4] - v[5] + Decibels(SystemTemperature(v) * v[8] * k) + v[9]);
+  if (u == 1)
+    return Ratio(v[2] - v[3] + v[4] - v[5] + Decibels(SystemTemperature(v) * v[8] * k) + v[9]);
   const double p = Decibels(v[1]);
   if (u >= 6 && u <= 8) {
     const double n = p - v[2] + v[3] - v[4] + v[5] - v[9];
@@ -35,11 +36,16 @@ double Solve(const double* v, int u) {
   }
   const double n = Decibels(SystemTemperature(v) * v[8] * k);
   switch (u) {
-    case 9: return p - v[2] + v[3] - v[4] + v[5] - n;
-    case 5: return n + v[9] + v[2] - v[3] + v[4] - p;
-    case 4: return p - v[2] + v[3] - v[9] + v[5] - n;
-    case 3: return v[9] - p + v[2] + v[4] - v[5] + n;
-    default: return p - v[9] + v[3] - v[4] + v[5] - n;
+    case 9:
+      return p - v[2] + v[3] - v[4] + v[5] - n;
+    case 5:
+      return n + v[9] + v[2] - v[3] + v[4] - p;
+    case 4:
+      return p - v[2] + v[3] - v[9] + v[5] - n;
+    case 3:
+      return v[9] - p + v[2] + v[4] - v[5] + n;
+    default:
+      return p - v[9] + v[3] - v[4] + v[5] - n;
   }
 }
 

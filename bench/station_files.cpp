@@ -133,19 +133,19 @@ std::string LongDecimal() {
 // A number in one of the other forms a field may take.
 std::string OddForm() {
   static const std::array<const char*, 40> kForms = {
-      "1D3",    "1d2",   "&HFF",   "&hff",   "&O17",  "&17",     "&H-10",  "&HFFFF", "5%",
-      "5&",     "5!",    "5#",     "5 %",    "1 000", " 2 5 0 ", "+5",     "5.",     ".5",
-      "-0",     "1E",    "E5",     "1e3",    "1E+3",  "1E-46",   "1.5E-45", "&H7FFF", "&H8000",
-      "&H10000", "32767%", "32768&", "&HFFFFFFFF&", "0.1", "00012.50", " 3\t", "7.5e-1",
-      ".",      "",      "&",      "&H",     "3.4028235E38"};
+      "1D3",      "1d2",    "&HFF",   "&hff",    "&O17",   "&17",    "&H-10",       "&HFFFF",
+      "5%",       "5&",     "5!",     "5#",      "5 %",    "1 000",  " 2 5 0 ",     "+5",
+      "5.",       ".5",     "-0",     "1E",      "E5",     "1e3",    "1E+3",        "1E-46",
+      "1.5E-45",  "&H7FFF", "&H8000", "&H10000", "32767%", "32768&", "&HFFFFFFFF&", "0.1",
+      "00012.50", " 3\t",   "7.5e-1", ".",       "",       "&",      "&H",          "3.4028235E38"};
   return kForms[static_cast<std::size_t>(Choice(static_cast<int>(kForms.size())))];
 }
 
 // A text that does not read, or reads as a fault of its own.
 std::string BadForm() {
   static const std::array<const char*, 16> kForms = {
-      "abc", "12abc", "1.2.3", "--5", "5.5%", "1E3%", "1E39", "1E400", "1E400%", "-3.5E38",
-      "&HFFFFFFFFF", "5%%", "1,5", "0x10", "inf", "nan"};
+      "abc",    "12abc",   "1.2.3",       "--5", "5.5%", "1E3%", "1E39", "1E400",
+      "1E400%", "-3.5E38", "&HFFFFFFFFF", "5%%", "1,5",  "0x10", "inf",  "nan"};
   return kForms[static_cast<std::size_t>(Choice(static_cast<int>(kForms.size())))];
 }
 
@@ -196,7 +196,8 @@ std::string FailingLine(long number) {
     case 11: {  // now and then longer than 4096 characters, or exactly that long (blanks first)
       std::string line = Joined(text);
       if (Choice(10) != 0) return line;
-      const std::size_t length = Choice(2) == 0 ? 4096 : 4097 + static_cast<std::size_t>(Choice(3000));
+      const std::size_t length =
+          Choice(2) == 0 ? 4096 : 4097 + static_cast<std::size_t>(Choice(3000));
       line.insert(0, length - line.size(), ' ');
       return line;
     }

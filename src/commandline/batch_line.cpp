@@ -65,7 +65,8 @@ void AppendColumns(std::string& out, const StationParameters& values,
                    const std::array<bool, kParameterCount + 1>& shown) {
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (i > 1) out += ',';
-    if (shown[static_cast<std::size_t>(i)]) AppendPlainNumber(out, values[static_cast<std::size_t>(i)]);
+    if (shown[static_cast<std::size_t>(i)])
+      AppendPlainNumber(out, values[static_cast<std::size_t>(i)]);
   }
 }
 

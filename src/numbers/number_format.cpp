@@ -32,12 +32,13 @@ constexpr std::uint64_t kSixteenDigits = 10'000'000'000'000'000ULL;  // 10^16
 constexpr std::uint64_t kFifteenDigits = kSixteenDigits / 10;        // 10^15
 
 // 10^k for k from 0 to 38.
-constexpr std::array<Wide, 39> kPowersOfTen = [] {
+constexpr std::array<Wide, 39> PowersOfTen() {
   std::array<Wide, 39> powers{};
   powers[0] = 1;
   for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
   return powers;
-}();
+}
+constexpr std::array<Wide, 39> kPowersOfTen = PowersOfTen();
 
 Wide PowerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
 
@@ -59,8 +60,8 @@ std::optional<ScaledValue> Scale(std::uint32_t m, int q, int k) {
     const int shift = -q;
     if (k > 31 || shift > 127) return std::nullopt;  // 2^24 * 10^31 < 2^128
     // Up to 10^19 the power fits 64 bits and the product is one multiplication.
-    const Wide product = k <= 19 ? Wide{m} * static_cast<std::uint64_t>(PowerOfTen(k))
-                                 : Wide{m} * PowerOfTen(k);
+    const Wide product =
+        k <= 19 ? Wide{m} * static_cast<std::uint64_t>(PowerOfTen(k)) : Wide{m} * PowerOfTen(k);
     scaled.whole = product >> shift;
     const Wide rest = product - (scaled.whole << shift);
     const Wide half = Wide{1} << (shift - 1);

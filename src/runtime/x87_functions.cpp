@@ -59,7 +59,9 @@ void KeepBelow(Wide192& value, int bits) {
   }
 }
 
-bool Bit(const Wide192& value, int bit) { return ((value.word[2 - bit / 64] >> (bit % 64)) & 1) != 0; }
+bool Bit(const Wide192& value, int bit) {
+  return ((value.word[2 - bit / 64] >> (bit % 64)) & 1) != 0;
+}
 
 // The 64 bits of a value from bit `from` up (0 <= from < 192).
 std::uint64_t BitsFrom(const Wide192& value, int from) {

@@ -31,7 +31,8 @@ constexpr long kArgumentsPerKind = EMECALC_ARGUMENTS_PER_KIND;
 std::mt19937_64 random_bits(18);
 
 float Uniform(double low, double high) {
-  return static_cast<float>(low + (high - low) * static_cast<double>(random_bits() >> 11) * 0x1p-53);
+  return static_cast<float>(low +
+                            (high - low) * static_cast<double>(random_bits() >> 11) * 0x1p-53);
 }
 
 // A finite single from random bits, of magnitude at most `limit`.
@@ -85,9 +86,9 @@ TEST(X87TenToThe, EveryIntegerExponentOfAStoredValue) {
 TEST(X87TenToThe, RandomStoredValuesOverTen) {
   Differences differences;
   for (long i = 0; i < kArgumentsPerKind; ++i) {
-    CompareTenToThe(differences, Uniform(0, 10));        // feedline losses, noise figures
-    CompareTenToThe(differences, Uniform(-400, 400));    // noise powers, decibels of all sizes
-    CompareTenToThe(differences, RandomSingle(4000));    // any stored value that can matter
+    CompareTenToThe(differences, Uniform(0, 10));      // feedline losses, noise figures
+    CompareTenToThe(differences, Uniform(-400, 400));  // noise powers, decibels of all sizes
+    CompareTenToThe(differences, RandomSingle(4000));  // any stored value that can matter
   }
   EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
 }
@@ -105,8 +106,8 @@ TEST(X87NaturalLog, RandomArgumentsOfTheSolver) {
     const long double bandwidth = Uniform(1, 10000);
     compare((ts * bandwidth) * static_cast<long double>(1.38e-23f));  // k Ts B
     const long double tr = Uniform(0, 1000);
-    compare((tr / 290) + 1);                            // the noise factor
-    compare((ts + 230) / (tr + 290));                   // the feedline's loss ratio
+    compare((tr / 290) + 1);           // the noise factor
+    compare((ts + 230) / (tr + 290));  // the feedline's loss ratio
   }
   EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
 }
