@@ -126,7 +126,10 @@ std::string LongDecimal() {
   for (int i = 0; i < before; ++i) text += static_cast<char>('0' + Choice(10));
   if (after > 0 || Choice(2) == 0) text += '.';
   for (int i = 0; i < after; ++i) text += static_cast<char>('0' + Choice(10));
-  if (Choice(3) == 0) text += (Choice(2) == 0 ? "E" : "d") + std::to_string(Choice(90) - 45);
+  if (Choice(3) == 0) {
+    text += Choice(2) == 0 ? 'E' : 'd';
+    text += std::to_string(Choice(90) - 45);
+  }
   return text;
 }
 
