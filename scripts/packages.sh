@@ -64,8 +64,9 @@ ensure_node() {
   ensure_packages nodejs npm
 }
 
-# What the benchmarks need on top of the tests' packages: Google Benchmark.
-BENCH_PACKAGES=(libbenchmark-dev)
+# What the benchmarks need on top of the tests' packages: Google Benchmark, and the two awks the
+# batch solver is measured against (by name, whichever of them `awk` happens to be).
+BENCH_PACKAGES=(libbenchmark-dev mawk gawk)
 # What trying the program by hand in real terminals needs (no script of the test run uses it):
 # tmux and GNU screen, xterm on a virtual X display with a way to type into it, and the tools
 # to take and convert a screenshot of it.

@@ -77,7 +77,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 void AppendCsv(const StationRecord& record, std::string& out) {
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (i > 1) out += ',';
-    if (Shown(record, i)) out += ValueText(record, i);
+    if (Shown(record, i)) AppendPlainNumber(out, record.values[static_cast<std::size_t>(i)]);
   }
   out += '\n';
 }

@@ -37,9 +37,16 @@ StationSolution SolveStationFor(const StationParameters& values, ParameterIndex 
 }
 
 std::string PlainNumber(float value) {
-  std::string text = FormatNumber(value);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  std::string text;
+  AppendPlainNumber(text, value);
   return text;
+}
+
+void AppendPlainNumber(std::string& out, float value) {
+  char text[kLongestNumberText];
+  const std::size_t length = FormatNumberInto(value, text);
+  const std::size_t blank = text[0] == ' ' ? 1 : 0;
+  out.append(text + blank, length - blank);
 }
 
 }  // namespace emecalc

@@ -27,4 +27,7 @@ StationSolution SolveStationFor(const StationParameters& values, ParameterIndex 
 // The free-format text of a value without the blank that stands for a plus sign.
 std::string PlainNumber(float value);
 
+// The same text added to the end of out.
+void AppendPlainNumber(std::string& out, float value);
+
 }  // namespace emecalc

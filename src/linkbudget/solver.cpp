@@ -28,6 +28,12 @@ namespace {
 // Boltzmann's constant in J/K, as the single-precision number nearest 1.38e-23.
 constexpr float kBoltzmann = 1.38e-23f;
 
+// ln(10), the divisor of every decibel value, computed once: it never fails.
+Extended LnOfTen() {
+  static const Extended ln_ten = Ln(10);
+  return ln_ten;
+}
+
 // Opens the site of one formula: a failing operation until the end of the scope is reported there.
 FormulaSite At(Formula formula) {
   return FormulaSite(FailureLocation{kSolverSegment, static_cast<std::uint16_t>(formula)});
@@ -55,21 +61,21 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
   return budget.Parameters[static_cast<std::size_t>(i)];
 }
 
-// S1, transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
+// Transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
 void StoreTransmitPowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / Ln(10)) * 10);
+  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / LnOfTen()) * 10);
 }
 
-// S2, receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
+// Receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
 void StoreReceiverNoiseTemperature(LinkBudget& budget) {
   const FormulaSite site = At(Formula::ReceiverNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.ReceiverNoiseTemperature = StoreSingle((PowerOfTen(V[7] / 10) * 290) - 290);
 }
 
-// S3, system noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
+// System noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
 void StoreSystemNoiseTemperature(LinkBudget& budget) {
   const FormulaSite site = At(Formula::SystemNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
@@ -77,29 +83,29 @@ void StoreSystemNoiseTemperature(LinkBudget& budget) {
   budget.SystemNoiseTemperature = StoreSingle(((L * 290) - 230) + (L * Tr));
 }
 
-// S4, noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
+// Noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
 void StoreNoisePowerDbw(LinkBudget& budget) {
   const FormulaSite site = At(Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / Ln(10)) * 10);
+  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / LnOfTen()) * 10);
 }
 
-// S5, noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
+// Noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
 void StoreNoisePowerFromRatio(LinkBudget& budget) {
   const FormulaSite site = At(Formula::NoisePowerFromRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - V[9]));
 }
 
-// S6, system noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
+// System noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
 void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
   const FormulaSite site = At(Formula::SystemTemperatureFromNoise);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
 }
 
-// S1, S2, S3 and S4 in turn: P, Tr, Ts and N from the station, as cases 9, 5, 4, 3 and 2 begin.
-void StoreStepsOneToFour(LinkBudget& budget) {
+// P, Tr, Ts and N in turn from the station's own values, as cases 9, 5, 4, 3 and 2 begin.
+void StorePowerAndNoiseFromStation(LinkBudget& budget) {
   StoreTransmitPowerDbw(budget);
   StoreReceiverNoiseTemperature(budget);
   StoreSystemNoiseTemperature(budget);
@@ -108,7 +114,7 @@ void StoreStepsOneToFour(LinkBudget& budget) {
 
 // Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
 void SolveSignalToNoiseRatio(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::SignalToNoiseRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
@@ -122,7 +128,7 @@ void SolveReceiverBandwidth(LinkBudget& budget) {
   StoreNoisePowerFromRatio(budget);
   const FormulaSite site = At(Formula::ReceiverBandwidth);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 8) = StoreSingle(Exp((Ln(10) * N) / 10) / (Ts * kBoltzmann));
+  Parameter(budget, 8) = StoreSingle(Exp((LnOfTen() * N) / 10) / (Ts * kBoltzmann));
 }
 
 // Case 7: Tr = ((Ts - 60) - ((L * 290) - 290)) / L, stored;
@@ -139,7 +145,7 @@ void SolveReceiverNoiseFigure(LinkBudget& budget) {
   }
   const FormulaSite site = At(Formula::ReceiverNoiseFigure);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / Ln(10)) * 10);
+  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / LnOfTen()) * 10);
 }
 
 // Case 6: V6 = (ln((Ts + 230) / (Tr + 290)) / ln(10)) * 10.
@@ -150,12 +156,12 @@ void SolveReceiveFeedlineLoss(LinkBudget& budget) {
   StoreReceiverNoiseTemperature(budget);
   const FormulaSite site = At(Formula::ReceiveFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / Ln(10)) * 10);
+  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / LnOfTen()) * 10);
 }
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
 void SolveReceiveAntennaGain(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::ReceiveAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
@@ -163,7 +169,7 @@ void SolveReceiveAntennaGain(LinkBudget& budget) {
 
 // Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
 void SolvePathLoss(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::PathLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
@@ -171,7 +177,7 @@ void SolvePathLoss(LinkBudget& budget) {
 
 // Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
 void SolveTransmitAntennaGain(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::TransmitAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
@@ -179,7 +185,7 @@ void SolveTransmitAntennaGain(LinkBudget& budget) {
 
 // Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
 void SolveTransmitFeedlineLoss(LinkBudget& budget) {
-  StoreStepsOneToFour(budget);
+  StorePowerAndNoiseFromStation(budget);
   const FormulaSite site = At(Formula::TransmitFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
@@ -198,7 +204,7 @@ void SolveTransmitPower(LinkBudget& budget) {
   }
   const FormulaSite site = At(Formula::TransmitPower);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 1) = StoreSingle(Exp((Ln(10) * P) / 10));
+  Parameter(budget, 1) = StoreSingle(Exp((LnOfTen() * P) / 10));
 }
 
 }  // namespace

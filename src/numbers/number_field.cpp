@@ -1,6 +1,7 @@
 #include "numbers/number_field.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "numbers/number_parse.h"
 
@@ -17,6 +18,7 @@ std::size_t SkipFieldBlanks(std::string_view text, std::size_t at) {
 }
 
 FieldResult ReadNumberField(std::string_view field) {
+  if (const std::optional<float> plain = ParsePlainDecimal(field)) return {*plain, FieldStatus::Ok};
   const std::size_t start = SkipFieldBlanks(field, 0);
   if (start == field.size()) return {0.0f, FieldStatus::Ok};
   const ParseResult number = ParseNumber(field, start);

@@ -25,13 +25,6 @@ struct ShownSignificand {
 
 constexpr int kShownDigits = 7;
 
-void DropTrailingZeros(ShownSignificand& significand) {
-  while (significand.count > 1 && significand.digits[significand.count - 1] == '0') {
-    --significand.count;
-    ++significand.exponent;
-  }
-}
-
 // An unsigned 128-bit integer: wide enough for the exact products below.
 __extension__ using Wide = unsigned __int128;
 
@@ -39,28 +32,15 @@ constexpr std::uint64_t kSixteenDigits = 10'000'000'000'000'000ULL;  // 10^16
 constexpr std::uint64_t kFifteenDigits = kSixteenDigits / 10;        // 10^15
 
 // 10^k for k from 0 to 38.
-Wide PowerOfTen(int k) {
-  static const std::array<Wide, 39> kPowers = [] {
-    std::array<Wide, 39> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-  }();
-  return kPowers[static_cast<std::size_t>(k)];
+constexpr std::array<Wide, 39> PowersOfTen() {
+  std::array<Wide, 39> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
 }
+constexpr std::array<Wide, 39> kPowersOfTen = PowersOfTen();
 
-// The significand's 16 digits and its exponent from an integer of exactly 16 digits.
-ShownSignificand FromSixteenDigits(std::uint64_t digits, int exponent) {
-  ShownSignificand significand;
-  for (int i = 15; i >= 0; --i) {
-    significand.digits[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  significand.count = 16;
-  significand.exponent = exponent;
-  DropTrailingZeros(significand);
-  return significand;
-}
+Wide PowerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // value * 10^k for value = m * 2^q, as its integer part and how the rest compares with one
 // half (-1 below, 0 equal, 1 above). Nothing when the exact product does not fit 128 bits.
@@ -79,7 +59,9 @@ std::optional<ScaledValue> Scale(std::uint32_t m, int q, int k) {
   if (q < 0 && k >= 0) {
     const int shift = -q;
     if (k > 31 || shift > 127) return std::nullopt;  // 2^24 * 10^31 < 2^128
-    const Wide product = Wide{m} * PowerOfTen(k);
+    // Up to 10^19 the power fits 64 bits and the product is one multiplication.
+    const Wide product =
+        k <= 19 ? Wide{m} * static_cast<std::uint64_t>(PowerOfTen(k)) : Wide{m} * PowerOfTen(k);
     scaled.whole = product >> shift;
     const Wide rest = product - (scaled.whole << shift);
     const Wide half = Wide{1} << (shift - 1);
@@ -98,9 +80,16 @@ std::optional<ScaledValue> Scale(std::uint32_t m, int q, int k) {
   return std::nullopt;  // below 2^23 and above 10^15 at once: cannot happen
 }
 
+// A decimal significand as an integer: value = digits * 10^exponent.
+struct DecimalForm {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
 // The 16-digit form with exact integer arithmetic, for the magnitudes where it fits in 128
-// bits (from about 10^-16 up to the largest single); nothing below them.
-std::optional<ShownSignificand> ExactSixteenDigitForm(std::uint32_t magnitude_bits) {
+// bits (from about 10^-16 up to the largest single); nothing below them. The digits are an
+// integer of exactly 16 digits, trailing zeros included.
+std::optional<DecimalForm> ExactSixteenDigitForm(std::uint32_t magnitude_bits) {
   const int biased_exponent = static_cast<int>(magnitude_bits >> 23);
   std::uint32_t m = magnitude_bits & 0x007FFFFF;
   int q = -149;
@@ -131,15 +120,15 @@ std::optional<ShownSignificand> ExactSixteenDigitForm(std::uint32_t magnitude_bi
       digits = kFifteenDigits;
       ++exponent;
     }
-    return FromSixteenDigits(digits, exponent);
+    return DecimalForm{digits, exponent};
   }
   return std::nullopt;
 }
 
-// The magnitude rounded to 16 significant digits, to nearest. A single-precision value is
-// exact as a double, so this is the 16-digit form of the value itself.
-ShownSignificand SixteenDigitForm(std::uint32_t magnitude_bits) {
-  if (std::optional<ShownSignificand> exact = ExactSixteenDigitForm(magnitude_bits)) return *exact;
+// The magnitude rounded to 16 significant digits, to nearest: an integer of exactly 16 digits.
+// A single-precision value is exact as a double, so this is the 16-digit form of the value itself.
+DecimalForm SixteenDigitForm(std::uint32_t magnitude_bits) {
+  if (std::optional<DecimalForm> exact = ExactSixteenDigitForm(magnitude_bits)) return *exact;
   const auto magnitude = static_cast<double>(FloatWithBits(magnitude_bits));
   // Scientific form with 15 digits after the point: d.ddddddddddddddde+XX.
   std::array<char, 32> text{};
@@ -147,45 +136,57 @@ ShownSignificand SixteenDigitForm(std::uint32_t magnitude_bits) {
   const char* const end =
       fmt::format_to_n(text.data(), text.size(), FMT_STRING("{:.15e}"), magnitude).out;
 
-  ShownSignificand significand;
-  significand.digits[0] = text[0];
-  for (int i = 1; i < 16; ++i) significand.digits[i] = text[static_cast<std::size_t>(i + 1)];
-  significand.count = 16;
-
+  DecimalForm form;
+  form.digits = static_cast<std::uint64_t>(text[0] - '0');
+  for (std::size_t i = 2; i < 17; ++i) {
+    form.digits = form.digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
   const char* exponent_text = text.data() + 18;  // after "d." + 15 digits + 'e'
   const bool negative_exponent = *exponent_text == '-';
   int decimal_exponent = 0;
   for (const char* digit = exponent_text + 1; digit < end; ++digit) {
     decimal_exponent = decimal_exponent * 10 + (*digit - '0');
   }
-  significand.exponent = (negative_exponent ? -decimal_exponent : decimal_exponent) - 15;
-
-  DropTrailingZeros(significand);
-  return significand;
+  form.exponent = (negative_exponent ? -decimal_exponent : decimal_exponent) - 15;
+  return form;
 }
 
-// Keeps seven digits. The 8th digit alone decides: 5 or more adds one unit to the 7th, and a
-// carry out of the first digit makes the significand 1 one decade higher.
-void RoundAtEighthDigit(ShownSignificand& significand) {
-  if (significand.count <= kShownDigits) return;
-  const bool round_up = significand.digits[kShownDigits] >= '5';
-  significand.exponent += significand.count - kShownDigits;
-  significand.count = kShownDigits;
-  if (round_up) {
-    int position = kShownDigits - 1;
-    while (position >= 0 && significand.digits[position] == '9') {
-      significand.digits[position] = '0';
-      --position;
-    }
-    if (position >= 0) {
-      ++significand.digits[position];
-    } else {
-      significand.digits[0] = '1';  // 9999999 + 1 = 1 followed by seven zeros
-      significand.count = 1;
-      significand.exponent += kShownDigits;
-    }
+constexpr std::uint64_t kSevenDigits = 10'000'000;  // 10^7
+
+// Keeps seven of the 16 digits. The 8th digit alone decides: 5 or more adds one unit to the
+// 7th, and a carry out of the first digit makes the significand 1 one decade higher. Then the
+// trailing zeros go, keeping at least one digit.
+ShownSignificand SevenDigitForm(DecimalForm sixteen) {
+  const std::uint64_t eight = sixteen.digits / 100'000'000;  // the first 8 digits
+  std::uint64_t seven = eight / 10 + (eight % 10 >= 5 ? 1 : 0);
+  int exponent = sixteen.exponent + 9;
+  if (seven == kSevenDigits) {
+    seven = kSevenDigits / 10;
+    ++exponent;
   }
-  DropTrailingZeros(significand);
+  // Its seven digits, two at a time, then the trailing zeros dropped.
+  constexpr std::string_view kPairs =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto high = static_cast<std::size_t>(seven / 10'000);  // three digits
+  const auto low = static_cast<std::size_t>(seven % 10'000);   // four digits
+  ShownSignificand significand;
+  significand.digits[0] = static_cast<char>('0' + high / 100);
+  significand.digits[1] = kPairs[2 * (high % 100)];
+  significand.digits[2] = kPairs[2 * (high % 100) + 1];
+  significand.digits[3] = kPairs[2 * (low / 100)];
+  significand.digits[4] = kPairs[2 * (low / 100) + 1];
+  significand.digits[5] = kPairs[2 * (low % 100)];
+  significand.digits[6] = kPairs[2 * (low % 100) + 1];
+  int count = kShownDigits;
+  while (count > 1 && significand.digits[count - 1] == '0') {
+    --count;
+    ++exponent;
+  }
+  significand.count = count;
+  significand.exponent = exponent;
+  return significand;
 }
 
 // The digit string of a value that is not finite: five characters, shown as n = 5, e = -4.
@@ -212,9 +213,9 @@ bool UsesFixedNotation(const ShownSignificand& significand) {
          significand.count + significand.exponent <= kShownDigits;
 }
 
-// The text being built: at most 13 characters.
+// The text being built, at most 13 characters, straight into the caller's buffer.
 struct NumberText {
-  std::array<char, 16> characters{};
+  char* characters;
   std::size_t length = 0;
 
   void Append(char character) { characters[length++] = character; }
@@ -257,34 +258,34 @@ void AppendExponentBody(const ShownSignificand& significand, NumberText& text) {
 
 }  // namespace
 
-std::string FormatNumber(float value) {
+std::size_t FormatNumberInto(float value, char* text) {
   const auto bits = BitsOf(value);
   const bool sign_bit = (bits >> 31) != 0;
   const std::uint32_t magnitude_bits = bits & 0x7FFFFFFF;
   constexpr std::uint32_t kInfinityBits = 0x7F800000;
 
-  NumberText text;
+  NumberText out{text};
   if (magnitude_bits == 0) {  // zero of either sign
-    text.Append(' ');
-    text.Append('0');
-    return std::string(text.characters.data(), text.length);
+    out.Append(' ');
+    out.Append('0');
+    return out.length;
   }
-  text.Append(sign_bit ? '-' : ' ');
+  out.Append(sign_bit ? '-' : ' ');
 
-  ShownSignificand significand;
-  if (magnitude_bits >= kInfinityBits) {
-    significand = NonFiniteSignificand(bits);
-  } else {
-    significand = SixteenDigitForm(magnitude_bits);
-    RoundAtEighthDigit(significand);
-  }
-
+  const ShownSignificand significand = magnitude_bits >= kInfinityBits
+                                           ? NonFiniteSignificand(bits)
+                                           : SevenDigitForm(SixteenDigitForm(magnitude_bits));
   if (UsesFixedNotation(significand)) {
-    AppendFixedBody(significand, text);
+    AppendFixedBody(significand, out);
   } else {
-    AppendExponentBody(significand, text);
+    AppendExponentBody(significand, out);
   }
-  return std::string(text.characters.data(), text.length);
+  return out.length;
+}
+
+std::string FormatNumber(float value) {
+  char text[kLongestNumberText];
+  return std::string(text, FormatNumberInto(value, text));
 }
 
 }  // namespace emecalc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace emecalc {
@@ -8,5 +9,12 @@ namespace emecalc {
 // most seven significant digits in fixed or exponent notation, or 1.#INF, 1.#IND, 1.#NAN.
 // No trailing space. Pure: no locale, no global state.
 std::string FormatNumber(float value);
+
+// The longest text FormatNumber gives (a minus sign, seven digits, E, a sign and two digits).
+inline constexpr std::size_t kLongestNumberText = 13;
+
+// The same text written into `text`, which holds at least kLongestNumberText characters;
+// returns its length.
+std::size_t FormatNumberInto(float value, char* text);
 
 }  // namespace emecalc

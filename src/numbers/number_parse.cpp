@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 // fast_float, header-only: the correctly rounded reading of a decimal text as a double,
 // without the C++ library's floating-point from_chars (which libc++ lacks).
@@ -303,6 +304,32 @@ ParseResult ParseRadix(std::string_view line, std::size_t start) {
 }
 
 }  // namespace
+
+std::optional<float> ParsePlainDecimal(std::string_view text) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int after_point = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (IsDecimalDigit(c)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      if (point) ++after_point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0 || count > kKeptDigits) return std::nullopt;
+  if (digits == 0) return 0.0f;  // zeros only: +0 whatever the sign
+  const auto magnitude = static_cast<float>(NearestDouble(digits, -after_point));
+  return negative ? -magnitude : magnitude;
+}
 
 ParseResult ParseNumber(std::string_view line, std::size_t start) {
   if (CharacterAt(line, start) == '&') return ParseRadix(line, start);

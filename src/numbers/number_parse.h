@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace emecalc {
@@ -21,5 +22,10 @@ struct ParseResult {
 // character), and stops in front of the first character the number syntax does not take.
 // Pure: no locale, no global state.
 ParseResult ParseNumber(std::string_view line, std::size_t start);
+
+// The value of a text that is nothing but a plain decimal: an optional sign, then at most 18
+// digits with at most one point among them, and no blank, exponent or suffix. Such a text reads
+// as ParseNumber reads it, by the shortest way; anything else gives nothing.
+std::optional<float> ParsePlainDecimal(std::string_view text);
 
 }  // namespace emecalc

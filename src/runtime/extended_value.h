@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "runtime/software_extended.h"
+#include "runtime/x87_functions.h"
 
 #if !defined(EMECALC_SOFTWARE_EXTENDED) && !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
 #define EMECALC_SOFTWARE_EXTENDED 1
@@ -31,9 +32,14 @@ inline bool IsNan(long double x) { return std::isnan(x); }
 inline bool IsInfinite(long double x) { return std::isinf(x); }
 inline bool IsFinite(long double x) { return std::isfinite(x); }
 inline long double Magnitude(long double x) { return std::fabs(x); }
-inline long double NaturalLog(long double x) { return std::log(x); }
 inline long double Exponential(long double x) { return std::exp(x); }
+#if defined(EMECALC_X87_FUNCTIONS)
+inline long double NaturalLog(long double x) { return X87NaturalLog(x); }
+inline long double TenToThe(long double x) { return X87TenToThe(x); }
+#else
+inline long double NaturalLog(long double x) { return std::log(x); }
 inline long double TenToThe(long double x) { return std::pow(10.0L, x); }
+#endif
 inline float ToSingle(long double x) { return static_cast<float>(x); }
 
 inline long double ExtendedFromParts(std::uint64_t significand, int exponent) {

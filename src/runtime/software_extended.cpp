@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace emecalc {
@@ -169,6 +170,21 @@ Int128 FixedProduct(Int128 a, Int128 b) {
   return negative ? -magnitude : magnitude;
 }
 
+// a / d, truncated toward zero as the division of Int128 is, for a small divisor d: four
+// 64-by-32-bit divisions instead of the general 128-bit one.
+Int128 DividedBySmall(Int128 a, std::uint32_t d) {
+  auto magnitude = static_cast<Uint128>(a < 0 ? -a : a);
+  Uint128 quotient = 0;
+  std::uint64_t remainder = 0;
+  for (int shift = 96; shift >= 0; shift -= 32) {
+    const std::uint64_t part = (remainder << 32) | static_cast<std::uint32_t>(magnitude >> shift);
+    quotient |= Uint128{part / d} << shift;
+    remainder = part % d;
+  }
+  const auto result = static_cast<Int128>(quotient);
+  return a < 0 ? -result : result;
+}
+
 // k ln 2 in fixed point, to within a unit: k times the 176 bits of ln 2.
 Int128 TimesLn2(std::int64_t k) { return Int128{k} * kLn2High + ((Int128{k} * kLn2Low) >> 64); }
 
@@ -194,7 +210,7 @@ SoftwareExtended ExponentialOfFixed(Int128 t) {
   Int128 sum = kFixedOne;
   Int128 term = kFixedOne;
   for (int n = 1; term != 0; ++n) {
-    term = FixedProduct(term, r) / n;
+    term = DividedBySmall(FixedProduct(term, r), static_cast<std::uint32_t>(n));
     sum += term;
   }
   return Round(false, static_cast<Uint128>(sum), static_cast<int>(k) - kFractionBits, true);
@@ -219,17 +235,22 @@ int BitLength(Uint128 m) { return 128 - LeadingZeros(m); }
 }  // namespace
 
 SoftwareExtended::SoftwareExtended(float value) {
-  negative_ = std::signbit(value);
-  if (std::isnan(value)) {
-    kind_ = Kind::NotANumber;
-  } else if (std::isinf(value)) {
-    kind_ = Kind::Infinity;
-  } else if (value != 0) {
-    int exponent = 0;
-    const float fraction = std::frexp(std::fabs(value), &exponent);  // in [1/2, 1), exact
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  negative_ = (bits >> 31) != 0;
+  const std::uint32_t biased = (bits >> 23) & 0xFF;
+  const std::uint32_t fraction = bits & 0x007FFFFF;
+  if (biased == 0xFF) {
+    kind_ = fraction == 0 ? Kind::Infinity : Kind::NotANumber;
+  } else if (biased != 0) {  // 1.fraction * 2^(biased - 127), its leading bit moved to bit 63
     kind_ = Kind::Finite;
-    significand_ = static_cast<std::uint64_t>(std::ldexp(static_cast<double>(fraction), 64));
-    exponent_ = exponent - 1;
+    significand_ = std::uint64_t{0x00800000 | fraction} << 40;
+    exponent_ = static_cast<int>(biased) - 127;
+  } else if (fraction != 0) {  // a subnormal: fraction * 2^-149
+    const int shift = std::countl_zero(std::uint64_t{fraction});
+    kind_ = Kind::Finite;
+    significand_ = std::uint64_t{fraction} << shift;
+    exponent_ = -86 - shift;
   }
 }
 
@@ -372,7 +393,7 @@ SoftwareExtended NaturalLog(SoftwareExtended x) {
     Int128 series = kFixedOne;
     Int128 power = s_squared;
     for (int k = 3; power != 0; k += 2) {
-      series += power / k;
+      series += DividedBySmall(power, static_cast<std::uint32_t>(k));
       power = FixedProduct(power, s_squared);
     }
     const Wide product = MultiplyWide(q, static_cast<Uint128>(series));
