@@ -3,22 +3,36 @@
 // puppeteer-core (which brings no browser of its own).
 import { createServer } from 'node:http';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml' };
 
-// Serves the folder; resolves to the listening server.
-export function serve(folder) {
+// Serves the folder; resolves to the listening server. With gzip, a client that accepts it gets
+// each file compressed (gzip -9), as a static host that keeps compressed copies sends them: each
+// file is compressed once, on its first request, so that later ones wait for no compression.
+export function serve(folder, { gzip = false } = {}) {
+  const compressed = new Map();
+  const compress = (file, body) => {
+    const key = `${file} ${statSync(file).mtimeMs}`;
+    if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
     try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
+      let body = readFileSync(file);
+      const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' };
+      if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = compress(file, body);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
