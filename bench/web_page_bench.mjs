@@ -8,6 +8,7 @@
 // Usage: node web_page_bench.mjs PAGE_FOLDER [LOADS]
 // puppeteer-core comes from tests/web's node_modules; the browser is EMECALC_CHROMIUM or
 // chromium on the PATH.
+import { readdirSync } from 'node:fs';
 import { basename } from 'node:path';
 
 import { launchChromium, serve } from '../tests/web/browser.mjs';
@@ -76,6 +77,12 @@ async function load(page) {
 const kB = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
 
 // --- Cold loads ------------------------------------------------------------------------------
+
+// The server compresses each file on its first request; asked for each once here, it sends the
+// compressed copies at once to every load below, as a static host does.
+for (const name of readdirSync(pageFolder)) {
+  await (await fetch(origin + name, { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
+}
 
 const coldTimes = [];
 const coldBytes = [];
