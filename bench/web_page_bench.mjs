@@ -1,15 +1,14 @@
 // The web page's budgets: the bytes a browser downloads on a first visit, how soon the
 // introduction screen stands after the page starts loading, on a cold load (a new browser with an
-// empty profile, its cache off) and on a load from the browser's cache, and how long a typed key
-// takes to reach the screen, in headless Chromium from a server on 127.0.0.1 that sends each file
-// gzip-compressed. Prints table rows of figure, measured value and budget, like the other
+// empty profile) and on a load from what the browser keeps, and how long a typed key takes to
+// reach the screen, in headless Chromium from a server on 127.0.0.1 that works as a static host
+// (gzip, ETags). Prints table rows of figure, measured value and budget, like the other
 // benchmarks.
 //
 // Usage: node web_page_bench.mjs PAGE_FOLDER [LOADS]
 // puppeteer-core comes from tests/web's node_modules; the browser is EMECALC_CHROMIUM or
 // chromium on the PATH.
 import { readdirSync } from 'node:fs';
-import { basename } from 'node:path';
 
 import { launchChromium, serve } from '../tests/web/browser.mjs';
 
@@ -23,12 +22,11 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const row = (figure, measured, budget, met) =>
   console.log(`| ${figure} | ${measured} | ${budget} | ${met ? 'met' : 'NOT MET'} |`);
 
-const server = await serve(pageFolder, { gzip: true });
+const server = await serve(pageFolder, { host: true });
 const origin = `http://127.0.0.1:${server.address().port}/`;
 
 // A tab that notes, in the page's own clock, when the introduction's first and pause rows stand
-// and when each typed key's character reaches the screen; and counts the bytes of every response
-// as they came over the wire (compressed, headers included), by file.
+// and when each typed key's character reaches the screen.
 async function openPage(browser) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
@@ -55,16 +53,15 @@ async function openPage(browser) {
       }
     }).observe(document, { subtree: true, childList: true, characterData: true });
   });
-  const network = await page.target().createCDPSession();
-  await network.send('Network.enable');
-  const urls = new Map();
-  const received = new Map();
-  network.on('Network.requestWillBeSent', (event) => urls.set(event.requestId, event.request.url));
-  network.on('Network.loadingFinished', (event) => {
-    const name = basename(new URL(urls.get(event.requestId)).pathname) || 'index.html';
-    received.set(name, (received.get(name) || 0) + event.encodedDataLength);
-  });
-  return { page, network, received };
+  return page;
+}
+
+// Resolves once the server has had no request for half a second: what the page fetches after
+// its first screen (a service worker keeping the page's files, say) is part of the visit.
+async function quiet() {
+  while (Date.now() - server.lastRequest < 500) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
 }
 
 // Loads the page and waits for the introduction; resolves to its time.
@@ -86,31 +83,34 @@ for (const name of readdirSync(pageFolder)) {
 
 const coldTimes = [];
 const coldBytes = [];
-let lastReceived;
+let lastSent;
 for (let run = 0; run < loads; ++run) {
   const chromium = await launchChromium();
-  const { page, network, received } = await openPage(chromium.browser);
-  await network.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const page = await openPage(chromium.browser);
+  server.sent.clear();
   coldTimes.push(await load(page));
-  coldBytes.push([...received.values()].reduce((sum, bytes) => sum + bytes, 0));
-  lastReceived = received;
+  await quiet();
+  lastSent = new Map(server.sent);
+  coldBytes.push([...lastSent.values()].reduce((sum, bytes) => sum + bytes, 0));
   await chromium.close();
 }
-const files = [...lastReceived].sort((a, b) => b[1] - a[1]).map(([name, bytes]) => `${name} ${kB(bytes)}`);
-row('bytes downloaded on a first visit (gzip, headers included)',
+const files = [...lastSent].sort((a, b) => b[1] - a[1])
+  .map(([name, bytes]) => `${name.replace(/^\//, '') || 'index.html'} ${kB(bytes)}`);
+row('bytes downloaded on a first visit (gzip)',
   `${kB(median(coldBytes))} (${files.join(', ')})`, '<= 120 kB', median(coldBytes) <= 120000);
-row('cold load (new browser, empty profile, cache off) to the whole introduction screen',
+row('cold load (new browser, empty profile) to the whole introduction screen',
   `${median(coldTimes).toFixed(0)} ms (slowest ${Math.max(...coldTimes).toFixed(0)} ms, ${loads} loads)`,
   '<= 150 ms', median(coldTimes) <= 150);
 
 // --- Loads from the cache, and the keys ------------------------------------------------------
 
 const chromium = await launchChromium();
-const { page } = await openPage(chromium.browser);
-await load(page); // fills the cache
+const page = await openPage(chromium.browser);
+await load(page); // what the browser keeps
+await quiet();
 const cachedTimes = [];
 for (let run = 0; run < loads; ++run) cachedTimes.push(await load(page));
-row('load from the browser\'s cache to the whole introduction screen',
+row('later load (the browser keeps the files) to the whole introduction screen',
   `${median(cachedTimes).toFixed(0)} ms (slowest ${Math.max(...cachedTimes).toFixed(0)} ms, ${loads} loads)`,
   '<= 150 ms', median(cachedTimes) <= 150);
 
