@@ -95,7 +95,7 @@ for (let run = 0; run < loads; ++run) {
   await chromium.close();
 }
 const files = [...lastSent].sort((a, b) => b[1] - a[1])
-  .map(([name, bytes]) => `${name.replace(/^\//, '') || 'index.html'} ${kB(bytes)}`);
+  .map(([name, bytes]) => `${name.replace(/^\//, '') || '/'} ${kB(bytes)}`);
 row('bytes downloaded on a first visit (gzip)',
   `${kB(median(coldBytes))} (${files.join(', ')})`, '<= 120 kB', median(coldBytes) <= 120000);
 row('cold load (new browser, empty profile) to the whole introduction screen',
