@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page (installing Emscripten): a folder holding index.html, its style and
 # script, and the program as emecalc.js and emecalc.wasm, which works from any static file
-# server; and beside it the node entry that the tests compare with the native program.
+# server (installable, and offline after the first visit) and opened from the disk; and beside
+# it the node entry that the tests compare with the native program.
 # Usage: build_web.sh [build folder, default build/web]; the page is in FOLDER/page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,6 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DEMECALC_WERROR=ON \
   -DEMECALC_FMT_INCLUDE=/usr/include -DEMECALC_FAST_FLOAT_INCLUDE=/usr/include >/dev/null
 cmake --build "$build" -j "$(jobs_for_build)" >/dev/null
-echo "The page is in $build/page. To use it here:"
+echo "The page is in $build/page. To use it here, open $build/page/index.html in a browser, or"
 echo "  python3 -m http.server --bind 127.0.0.1 --directory $build/page 8000"
 echo "and open http://127.0.0.1:8000/ in a browser."

@@ -4,7 +4,7 @@
 #include "web/page_keys.h"
 
 int main() {
-  emecalc::PageDisplay display;
+  emecalc::PageDisplay display{emecalc::SolvedValueAttribute()};
   emecalc::PageKeys keys;
   emecalc::Console console{{}, keys, display};
   return emecalc::RunDialogue(console);

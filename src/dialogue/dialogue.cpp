@@ -166,4 +166,8 @@ int RunDialogue(Console& console) {
   }
 }
 
+std::uint8_t SolvedValueAttribute() {
+  return AttributeFor(kHighlight.foreground, kHighlight.background);
+}
+
 }  // namespace emecalc

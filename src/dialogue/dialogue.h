@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/console.h"
 
 namespace emecalc {
@@ -7,5 +9,8 @@ namespace emecalc {
 // The program: the introduction once, then runs of entry, solving and results until the
 // closing question is not answered Y. Returns the exit status of whichever end was taken.
 int RunDialogue(Console& console);
+
+// The attribute of the results line that shows the solved value (blinking yellow on cyan).
+std::uint8_t SolvedValueAttribute();
 
 }  // namespace emecalc

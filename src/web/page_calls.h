@@ -4,8 +4,9 @@
 
 // The page's script, as the program calls it (page_library.js). Rows and columns count from 1.
 extern "C" {
-// Takes the glyphs of the 256 character codes as Unicode code points.
-void emecalc_page_start(const std::uint32_t* glyphs);
+// Takes the glyphs of the 256 character codes as Unicode code points, and the attribute of the
+// results line that holds the solved value.
+void emecalc_page_start(const std::uint32_t* glyphs, int solved_attribute);
 // Draws the cells that changed (80 by 25, character and attribute byte each) and the cursor:
 // 0 hidden, 1 a thin underline, 2 the lower half of the cell.
 void emecalc_page_present(const std::uint8_t* cells, int cursor_row, int cursor_column, int cursor);

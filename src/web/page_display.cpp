@@ -24,11 +24,11 @@ PageCursor CursorOf(const ConsoleState& state) {
 
 }  // namespace
 
-PageDisplay::PageDisplay() {
+PageDisplay::PageDisplay(std::uint8_t solved_attribute) {
   std::array<std::uint32_t, 256> glyphs{};
   for (std::size_t code = 0; code < glyphs.size(); ++code)
     glyphs[code] = GlyphOf(static_cast<std::uint8_t>(code));
-  emecalc_page_start(glyphs.data());
+  emecalc_page_start(glyphs.data(), solved_attribute);
 }
 
 void PageDisplay::Present(const ConsoleState& state) {

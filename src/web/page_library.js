@@ -1,8 +1,8 @@
 // The page's side of the calls in page_calls.h. Module.page is the object page.js hands to the
 // module: it draws the screen and queues the keys.
 mergeInto(LibraryManager.library, {
-  emecalc_page_start: function (glyphs) {
-    Module['page'].start(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
+  emecalc_page_start: function (glyphs, solvedAttribute) {
+    Module['page'].start(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256), solvedAttribute);
   },
   emecalc_page_present: function (cells, row, column, cursor) {
     Module['page'].present(HEAPU8.subarray(cells, cells + 4000), row, column, cursor);

@@ -146,6 +146,11 @@ TEST(Dialogue, WorkedExampleScreens) {
   EXPECT_EQ(session.display.ends, 1);
 }
 
+// The web page names the cells of this attribute as the solved value.
+TEST(Dialogue, SolvedValueAttributeIsTheHighlightOfTheResults) {
+  EXPECT_EQ(SolvedValueAttribute(), kHighlightAttribute);
+}
+
 TEST(Dialogue, FirstRunWithoutNegativeValueHighlightsNothing) {
   Session session;
   session.Key().Lines({"500", "1", "22", "252", "22", ".5", ".8", "50", "7"}).Key().Line("n");

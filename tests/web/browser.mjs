@@ -11,7 +11,8 @@ import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml' };
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
 
 // Serves the folder; resolves to the listening server, whose `sent` counts the bytes of the
 // bodies it sent (after compression) by file, and whose `lastRequest` is when (Date.now()) the

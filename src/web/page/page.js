@@ -1,5 +1,6 @@
-// The page around the program: draws its 80 by 25 screen as text, turns the keyboard's events,
-// the on-screen keyboard's input and pastes into PC key codes for it, and starts it.
+// The page around the program: draws its 80 by 25 screen as text and tells a screen reader what
+// it shows, turns the keyboard's events, the on-screen keyboard's input and pastes into PC key
+// codes for it, shows the list of keys, and starts it (from a web server, or from the disk).
 'use strict';
 
 (function () {
@@ -11,6 +12,9 @@
   const typing = document.getElementById('typing');
   const status = document.getElementById('status');
   const ended = document.getElementById('ended');
+  const said = document.getElementById('said');
+  const help = document.getElementById('help');
+  const helpButton = document.getElementById('help-button');
 
   // --- The screen ---------------------------------------------------------------------------
 
@@ -27,10 +31,12 @@
   let drawnOnce = false;
   let glyphs = [];               // the text of each character code
   const codeOfGlyph = new Map(); // typed characters of the code page's upper half
+  let solvedAttribute = -1;      // the attribute of the results line of the solved value
 
-  function start(glyphTable) {
+  function start(glyphTable, solved) {
     glyphs = Array.from(glyphTable, (point) => String.fromCodePoint(point));
     for (let code = 128; code < 256; ++code) codeOfGlyph.set(glyphs[code], code);
+    solvedAttribute = solved;
   }
 
   // One row as runs of cells of the same attribute; characters outside printable ASCII sit in
@@ -41,7 +47,10 @@
     let c = 0;
     while (c < kColumns) {
       const attribute = cells[(r * kColumns + c) * 2 + 1];
-      const run = document.createElement('span');
+      // The solved value is marked for a screen reader too, not only by its blinking.
+      const solved = attribute === solvedAttribute;
+      const run = document.createElement(solved ? 'mark' : 'span');
+      if (solved) run.setAttribute('aria-description', 'solved value');
       run.className = 'f' + (attribute & 15) + ' b' + ((attribute >> 4) & 7) +
         (attribute & 128 ? ' k' : '');
       let text = '';
@@ -64,7 +73,44 @@
     row.replaceChildren(runs);
   }
 
+  // --- What a screen reader hears -----------------------------------------------------------
+
+  // Each new text on the screen goes into a live region, one entry per change: the rows that
+  // changed, top to bottom, the solved value named as such. Typing and editing on the cursor's
+  // row is left out (the screen reader echoes the keys itself); a change elsewhere, or the
+  // cursor on a new row (a new prompt), is said.
+  let saidCursorRow = 0; // the cursor's row at the last change, 0 while it was hidden
+  function rowSaid(r, cells) {
+    let text = '';
+    let solved = false;
+    for (let c = 0; c < kColumns; ++c) {
+      const code = cells[(r * kColumns + c) * 2];
+      if (cells[(r * kColumns + c) * 2 + 1] === solvedAttribute && code !== 32) solved = true;
+      text += code >= 32 && code < 127 ? String.fromCharCode(code) : (glyphs[code] || ' ');
+    }
+    text = text.trim().replace(/ {2,}/g, ' ');
+    return solved && text ? 'Solved: ' + text : text;
+  }
+
+  function say(text) {
+    if (!text) return;
+    const entry = document.createElement('p');
+    entry.textContent = text;
+    said.appendChild(entry);
+    while (said.childElementCount > 12) said.firstElementChild.remove();
+  }
+
+  function sayChanges(changed, cells, cursorRow) {
+    if (changed.length === 0) return;
+    const typing = cursorRow !== 0 && cursorRow === saidCursorRow &&
+      changed.every((r) => r === cursorRow - 1);
+    saidCursorRow = cursorRow;
+    if (typing) return;
+    say(changed.map((r) => rowSaid(r, cells)).filter((text) => text).join('\n'));
+  }
+
   function present(cells, cursorRow, cursorColumn, cursorShape) {
+    const changed = [];
     for (let r = 0; r < kRows; ++r) {
       const from = r * kColumns * 2;
       let same = drawnOnce;
@@ -72,7 +118,10 @@
       if (same) continue;
       shown.set(cells.subarray(from, from + kColumns * 2), from);
       drawRow(r, cells);
+      changed.push(r);
     }
+    sayChanges(changed, cells, cursorShape === 0 ? 0 : cursorRow);
+    if (!drawnOnce) whenFirstDrawn();
     drawnOnce = true;
     if (cursorShape === 0) {
       cursor.hidden = true;
@@ -112,6 +161,7 @@
     cursor.hidden = true;
     document.getElementById('keys').hidden = true;
     ended.hidden = false;
+    say('The program has ended. To start it again, reload the page.');
     document.getElementById('again').focus();
   }
 
@@ -235,8 +285,32 @@
     return null;
   }
 
+  // --- The list of keys ----------------------------------------------------------------------
+
+  // F1 (which the program does not use) shows and hides it; the screen keeps the keyboard.
+  function showHelp(show) {
+    help.hidden = !show;
+    helpButton.setAttribute('aria-expanded', String(show));
+    say(show ? 'The list of keys is shown; F1 hides it.' : 'The list of keys is hidden.');
+  }
+  const toggleHelp = () => showHelp(help.hidden);
+  [helpButton, document.getElementById('help-close')].forEach((button) => {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  });
+  helpButton.addEventListener('click', toggleHelp);
+  document.getElementById('help-close').addEventListener('click', () => showHelp(false));
+
+  // Keys pressed on a link or button of the page are the browser's; elsewhere the program's.
+  const kPageControls = 'a, button, input, select, summary';
   document.addEventListener('keydown', (event) => {
+    if (event.key === 'F1' && !event.altKey && !event.ctrlKey && !event.shiftKey &&
+        !event.metaKey) {
+      event.preventDefault();
+      toggleHelp();
+      return;
+    }
     if (!running) return;
+    if (event.target instanceof Element && event.target.closest(kPageControls)) return;
     const key = keyOfEvent(event);
     if (key === null) return; // the browser's, or the on-screen keyboard's input event
     event.preventDefault();
@@ -299,25 +373,94 @@
 
   // --- Size ---------------------------------------------------------------------------------
 
-  // The screen fills the window as far as its 80 by 25 proportions allow. Its width and height
-  // both grow with its font size, so one measurement at the present size gives the scale.
-  function fit() {
+  // The screen fills the room the title and the buttons leave, as far as its 80 by 25
+  // proportions allow: beside them in a window much wider than high, else between them. Its
+  // width and height (and its dark frame, 0.5em each side) grow with its font size, so one
+  // measurement at the present size gives the scale. Below 10 px in an upright window, a line
+  // suggests turning the phone.
+  const about = document.getElementById('about');
+  const below = document.getElementById('below');
+  const turn = document.getElementById('turn');
+  const sideBySide = window.matchMedia('(min-aspect-ratio: 17/9)');
+  const kReadable = 10;
+  function sizeFor(room) {
     const size = parseFloat(getComputedStyle(screen).fontSize);
     const shown = screen.getBoundingClientRect();
-    const below = document.getElementById('below').getBoundingClientRect().height;
-    const roomWidth = document.documentElement.clientWidth * 0.98;
-    const roomHeight = (document.documentElement.clientHeight - below) * 0.96;
-    const scale = Math.min(roomWidth / shown.width, roomHeight / shown.height);
-    screen.style.fontSize = Math.max(4, Math.floor(size * scale * 10) / 10) + 'px';
+    const frame = 1.3 * size;
+    const scale = Math.min(room.width / (shown.width + frame), room.height / (shown.height + frame));
+    return Math.max(4, Math.floor(size * scale * 10) / 10);
+  }
+  function room() {
+    const page = document.documentElement;
+    const padding = 16;
+    if (sideBySide.matches) {
+      const side = Math.max(about.getBoundingClientRect().width, below.getBoundingClientRect().width);
+      return { width: page.clientWidth - side - 20 - padding, height: page.clientHeight - padding };
+    }
+    const around = about.getBoundingClientRect().height + below.getBoundingClientRect().height +
+      (turn.hidden ? 0 : turn.getBoundingClientRect().height);
+    return { width: page.clientWidth - padding, height: page.clientHeight - around - padding };
+  }
+  function fit() {
+    turn.hidden = true;
+    let size = sizeFor(room());
+    const upright = document.documentElement.clientHeight > document.documentElement.clientWidth;
+    if (size < kReadable && upright) {
+      turn.hidden = false;
+      size = sizeFor(room());
+    }
+    screen.style.fontSize = size + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
 
+  // --- Offline ------------------------------------------------------------------------------
+
+  // Served over http(s), the page is an app a browser can install (its manifest is named here,
+  // as a browser refuses to read it from the disk), and a service worker keeps its files for use
+  // without a network; it is registered once the first screen stands, so that it does not slow
+  // the start.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  }
+  function whenFirstDrawn() {
+    if (location.protocol === 'file:' || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+      // Without it the page still works; it just needs the network next time.
+    });
+  }
+
+  // Opened from the disk, the browser fetches no .wasm: the program comes instead from a script
+  // that holds its bytes.
+  function programBytes() {
+    if (location.protocol !== 'file:') return Promise.resolve(null);
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'emecalc-wasm.js';
+      script.onload = () => {
+        const text = window.emecalcWasm; // two lower-case hex digits a byte
+        const digit = (at) => {
+          const code = text.charCodeAt(at);
+          return code <= 57 ? code - 48 : code - 87;
+        };
+        const bytes = new Uint8Array(text.length / 2);
+        for (let i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+        delete window.emecalcWasm;
+        resolve(bytes);
+      };
+      script.onerror = () => reject(new Error('emecalc-wasm.js is missing'));
+      document.head.appendChild(script);
+    });
+  }
+
   // --- Start --------------------------------------------------------------------------------
 
   typing.focus({ preventScroll: true });
-  createEmecalc({ page: page }).catch((error) => {
-    status.textContent = 'The program could not be started: ' + error +
-      '. Serve this folder from a web server (see the README).';
-  });
+  programBytes().then((bytes) => createEmecalc(bytes ? { page: page, wasmBinary: bytes } : { page: page }))
+    .catch((error) => {
+      status.textContent = 'The program could not be started: ' + error + '.';
+    });
 })();
