@@ -1,14 +1,14 @@
-// The web page's budgets: the bytes a browser fetches (the script and the .wasm after gzip),
-// how soon the introduction screen stands after the page starts loading, and how long a typed
-// key takes to reach the screen, in headless Chromium from a server on 127.0.0.1. Prints
-// table rows of figure, measured value and budget, like the other benchmarks.
+// The web page's budgets: the bytes a browser downloads on a first visit, how soon the
+// introduction screen stands after the page starts loading, on a cold load (a new browser with an
+// empty profile) and on a load from what the browser keeps, and how long a typed key takes to
+// reach the screen, in headless Chromium from a server on 127.0.0.1 that works as a static host
+// (gzip, ETags). Prints table rows of figure, measured value and budget, like the other
+// benchmarks.
 //
 // Usage: node web_page_bench.mjs PAGE_FOLDER [LOADS]
 // puppeteer-core comes from tests/web's node_modules; the browser is EMECALC_CHROMIUM or
 // chromium on the PATH.
-import { readFileSync, readdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { readdirSync } from 'node:fs';
 
 import { launchChromium, serve } from '../tests/web/browser.mjs';
 
@@ -22,59 +22,97 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const row = (figure, measured, budget, met) =>
   console.log(`| ${figure} | ${measured} | ${budget} | ${met ? 'met' : 'NOT MET'} |`);
 
-// --- Bytes -----------------------------------------------------------------------------------
-
-const gzipped = (name) => gzipSync(readFileSync(join(pageFolder, name)), { level: 9 }).length;
-const programBytes = gzipped('emecalc.js') + gzipped('emecalc.wasm');
-const pageBytes = readdirSync(pageFolder).reduce((sum, name) => sum + gzipped(name), 0);
-row('the script and the .wasm after gzip -9',
-  `${(programBytes / 1000).toFixed(1)} kB (the whole page folder ${(pageBytes / 1000).toFixed(1)} kB)`,
-  '<= 300 kB', programBytes <= 300000);
-
-// --- The browser -----------------------------------------------------------------------------
-
-const server = await serve(pageFolder);
+const server = await serve(pageFolder, { host: true });
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const chromium = await launchChromium();
-const { browser } = chromium;
-const page = await browser.newPage();
-await page.setViewport({ width: 1280, height: 800 });
 
-// Notes, in the page's own clock, when the introduction's first and pause rows stand and when
-// each typed key's character reaches the screen.
-await page.evaluateOnNewDocument(() => {
-  window.benchmark = { introduction: null, keys: [] };
-  let pressedAt = null;
-  // Ahead of the page's own handler, which hands the key to the program.
-  document.addEventListener('keydown', () => { pressedAt = performance.now(); }, true);
-  new MutationObserver(() => {
-    const rows = document.querySelectorAll('#screen .row');
-    if (window.benchmark.introduction === null && rows.length === 25 &&
-        rows[0].textContent.startsWith('This program calculates') &&
-        rows[21].textContent.includes('Press any key to continue...')) {
-      window.benchmark.introduction = performance.now();
-    }
-    if (pressedAt !== null) {
-      // The change is painted in the frame whose animation callbacks run next.
-      const from = pressedAt;
-      const changedAt = performance.now();
-      requestAnimationFrame(() => {
-        window.benchmark.keys.push({ change: changedAt - from, frame: performance.now() - from });
-      });
-      pressedAt = null;
-    }
-  }).observe(document, { subtree: true, childList: true, characterData: true });
-});
+// A tab that notes, in the page's own clock, when the introduction's first and pause rows stand
+// and when each typed key's character reaches the screen.
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.evaluateOnNewDocument(() => {
+    window.benchmark = { introduction: null, keys: [] };
+    let pressedAt = null;
+    // Ahead of the page's own handler, which hands the key to the program.
+    document.addEventListener('keydown', () => { pressedAt = performance.now(); }, true);
+    new MutationObserver(() => {
+      const rows = document.querySelectorAll('#screen .row');
+      if (window.benchmark.introduction === null && rows.length === 25 &&
+          rows[0].textContent.startsWith('This program calculates') &&
+          rows[21].textContent.includes('Press any key to continue...')) {
+        window.benchmark.introduction = performance.now();
+      }
+      if (pressedAt !== null) {
+        // The change is painted in the frame whose animation callbacks run next.
+        const from = pressedAt;
+        const changedAt = performance.now();
+        requestAnimationFrame(() => {
+          window.benchmark.keys.push({ change: changedAt - from, frame: performance.now() - from });
+        });
+        pressedAt = null;
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+  return page;
+}
 
-const introductionTimes = [];
-for (let load = 0; load < loads; ++load) {
+// Resolves once the server has had no request for half a second: what the page fetches after
+// its first screen (a service worker keeping the page's files, say) is part of the visit.
+async function quiet() {
+  while (Date.now() - server.lastRequest < 500) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Loads the page and waits for the introduction; resolves to its time.
+async function load(page) {
   await page.goto(origin, { waitUntil: 'load' });
   await page.waitForFunction(() => window.benchmark.introduction !== null, { timeout: 20000 });
-  introductionTimes.push(await page.evaluate(() => window.benchmark.introduction));
+  return page.evaluate(() => window.benchmark.introduction);
 }
-row('from the start of loading to the whole introduction screen',
-  `${median(introductionTimes).toFixed(0)} ms (slowest ${Math.max(...introductionTimes).toFixed(0)} ms, ${loads} loads)`,
-  '<= 300 ms', median(introductionTimes) <= 300);
+
+const kB = (bytes) => `${(bytes / 1000).toFixed(1)} kB`;
+
+// --- Cold loads ------------------------------------------------------------------------------
+
+// The server compresses each file on its first request; asked for each once here, it sends the
+// compressed copies at once to every load below, as a static host does.
+for (const name of readdirSync(pageFolder)) {
+  await (await fetch(origin + name, { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
+}
+
+const coldTimes = [];
+const coldBytes = [];
+let lastSent;
+for (let run = 0; run < loads; ++run) {
+  const chromium = await launchChromium();
+  const page = await openPage(chromium.browser);
+  server.sent.clear();
+  coldTimes.push(await load(page));
+  await quiet();
+  lastSent = new Map(server.sent);
+  coldBytes.push([...lastSent.values()].reduce((sum, bytes) => sum + bytes, 0));
+  await chromium.close();
+}
+const files = [...lastSent].sort((a, b) => b[1] - a[1])
+  .map(([name, bytes]) => `${name.replace(/^\//, '') || '/'} ${kB(bytes)}`);
+row('bytes downloaded on a first visit (gzip)',
+  `${kB(median(coldBytes))} (${files.join(', ')})`, '<= 120 kB', median(coldBytes) <= 120000);
+row('cold load (new browser, empty profile) to the whole introduction screen',
+  `${median(coldTimes).toFixed(0)} ms (slowest ${Math.max(...coldTimes).toFixed(0)} ms, ${loads} loads)`,
+  '<= 150 ms', median(coldTimes) <= 150);
+
+// --- Loads from the cache, and the keys ------------------------------------------------------
+
+const chromium = await launchChromium();
+const page = await openPage(chromium.browser);
+await load(page); // what the browser keeps
+await quiet();
+const cachedTimes = [];
+for (let run = 0; run < loads; ++run) cachedTimes.push(await load(page));
+row('later load (the browser keeps the files) to the whole introduction screen',
+  `${median(cachedTimes).toFixed(0)} ms (slowest ${Math.max(...cachedTimes).toFixed(0)} ms, ${loads} loads)`,
+  '<= 150 ms', median(cachedTimes) <= 150);
 
 // Keys typed into the first entry, one at a time, each waiting for the screen before the next.
 await page.keyboard.press('Space');

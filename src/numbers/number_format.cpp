@@ -7,8 +7,10 @@
 #include <string_view>
 
 // {fmt}, header-only: the exact decimal digits of a double at a given precision, correctly
-// rounded, without the C++ library's floating-point to_chars (which libc++ lacks).
-#include <fmt/format.h>
+// rounded, without the C++ library's floating-point to_chars (which libc++ lacks). The format is
+// compiled, so that only the writer of a double is linked, not the parser of format strings and
+// the writers of every other type (about a third of the web page's program).
+#include <fmt/compile.h>
 
 #include "numbers/float_bits.h"
 
@@ -134,7 +136,7 @@ DecimalForm SixteenDigitForm(std::uint32_t magnitude_bits) {
   std::array<char, 32> text{};
   // 32 characters always hold a double in this form (at most 22 of them).
   const char* const end =
-      fmt::format_to_n(text.data(), text.size(), FMT_STRING("{:.15e}"), magnitude).out;
+      fmt::format_to_n(text.data(), text.size(), FMT_COMPILE("{:.15e}"), magnitude).out;
 
   DecimalForm form;
   form.digits = static_cast<std::uint64_t>(text[0] - '0');

@@ -8,11 +8,13 @@ const kCache = 'emecalc-' + kVersion;
 const kFiles = ['./', 'index.html', 'emecalc.css', 'page.js', 'emecalc.js', 'emecalc.wasm',
   'icon.svg', 'manifest.webmanifest', 'LICENSE.txt'];
 
-// The files straight from the server, past the browser's HTTP cache: the script and the .wasm
-// kept together must be those of one build.
+// The files as the server has them now: the script and the .wasm kept together must be those of
+// one build. Each is checked with the server ("no-cache"), so that a file the page has just
+// fetched comes from the browser's HTTP cache when the server says it is unchanged (a first visit
+// downloads the program once, not twice), and from the server when it is not.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache)
-    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
