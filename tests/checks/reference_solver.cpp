@@ -42,80 +42,80 @@ ReferenceSolution ReferenceSolve(const StationParameters& v, int unknown, const 
   auto StoreN = [&](Extended x) { s.noise_power_dbw = store(StoredQuantity::NoisePowerDbw, x); };
   auto StoreSolved = [&](Extended x) { s.solved = store(StoredQuantity::SolvedParameter, x); };
 
-  // S1: P = (ln(V1) / ln(10)) * 10
-  auto S1 = [&] { StoreP((Ln(V(1)) / kLn10) * 10); };
-  // S2: Tr = (10^(V7 / 10) * 290) - 290
-  auto S2 = [&] { StoreTr((PowerOfTen(V(7) / 10) * 290) - 290); };
-  // S3: Ts = ((L * 290) - 230) + (L * Tr)
-  auto S3 = [&] { StoreTs(((L() * 290) - 230) + (L() * Tr())); };
-  // S4: N = (ln((Ts * V8) * k) / ln(10)) * 10
-  auto S4 = [&] { StoreN((Ln((Ts() * V(8)) * k) / kLn10) * 10); };
-  // S5: N = ((P - V2) + (V3 - V4)) + (V5 - V9)
-  auto S5 = [&] { StoreN(((P() - V(2)) + (V(3) - V(4))) + (V(5) - V(9))); };
-  // S6: Ts = 10^(N / 10) / (k * V8)
-  auto S6 = [&] { StoreTs(PowerOfTen(N() / 10) / (k * V(8))); };
+  // PowerFromWatts: P = (ln(V1) / ln(10)) * 10
+  auto PowerFromWatts = [&] { StoreP((Ln(V(1)) / kLn10) * 10); };
+  // ReceiverTemperatureFromFigure: Tr = (10^(V7 / 10) * 290) - 290
+  auto ReceiverTemperatureFromFigure = [&] { StoreTr((PowerOfTen(V(7) / 10) * 290) - 290); };
+  // SystemTemperatureFromLoss: Ts = ((L * 290) - 230) + (L * Tr)
+  auto SystemTemperatureFromLoss = [&] { StoreTs(((L() * 290) - 230) + (L() * Tr())); };
+  // NoiseFromSystemTemperature: N = (ln((Ts * V8) * k) / ln(10)) * 10
+  auto NoiseFromSystemTemperature = [&] { StoreN((Ln((Ts() * V(8)) * k) / kLn10) * 10); };
+  // NoiseFromRatio: N = ((P - V2) + (V3 - V4)) + (V5 - V9)
+  auto NoiseFromRatio = [&] { StoreN(((P() - V(2)) + (V(3) - V(4))) + (V(5) - V(9))); };
+  // SystemTemperatureFromNoise: Ts = 10^(N / 10) / (k * V8)
+  auto SystemTemperatureFromNoise = [&] { StoreTs(PowerOfTen(N() / 10) / (k * V(8))); };
 
   switch (unknown) {
     case 9:
-      S1();
-      S2();
-      S3();
-      S4();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreSolved(((P() - V(2)) + (V(3) - V(4))) + (V(5) - N()));
       break;
     case 8:
-      S1();
-      S2();
-      S3();
-      S5();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromRatio();
       StoreSolved(Exp((kLn10 * N()) / 10) / (Ts() * k));
       break;
     case 7:
-      S1();
-      S5();
-      S6();
+      PowerFromWatts();
+      NoiseFromRatio();
+      SystemTemperatureFromNoise();
       StoreTr(((Ts() - 60) - ((L() * 290) - 290)) / L());
       StoreSolved((Ln((Tr() / 290) + 1) / kLn10) * 10);
       break;
     case 6:
-      S1();
-      S5();
-      S6();
-      S2();
+      PowerFromWatts();
+      NoiseFromRatio();
+      SystemTemperatureFromNoise();
+      ReceiverTemperatureFromFigure();
       StoreSolved((Ln((Ts() + 230) / (Tr() + 290)) / kLn10) * 10);
       break;
     case 5:
-      S1();
-      S2();
-      S3();
-      S4();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreSolved(((N() + V(9)) + (V(2) - V(3))) + (V(4) - P()));
       break;
     case 4:
-      S1();
-      S2();
-      S3();
-      S4();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreSolved(((P() - V(2)) + (V(3) - V(9))) + (V(5) - N()));
       break;
     case 3:
-      S1();
-      S2();
-      S3();
-      S4();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreSolved((((V(9) - P()) + V(2)) + (V(4) - V(5))) + N());
       break;
     case 2:
-      S1();
-      S2();
-      S3();
-      S4();
+      PowerFromWatts();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreSolved(((P() - V(9)) + (V(3) - V(4))) + (V(5) - N()));
       break;
     case 1:
-      S2();
-      S3();
-      S4();
+      ReceiverTemperatureFromFigure();
+      SystemTemperatureFromLoss();
+      NoiseFromSystemTemperature();
       StoreP((((V(2) - V(3)) + (V(4) - V(5))) + N()) + V(9));
       StoreSolved(Exp((kLn10 * P()) / 10));
       break;

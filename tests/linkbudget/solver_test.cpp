@@ -171,8 +171,8 @@ TEST(Solver, ComesBackExactlyOrJustAboveTheEnteredValue) {
 }
 
 // Stations where the loss ratio L = 10^(V6/10) shows its precision: rounding L to single before
-// it enters Ts (S3) or Tr (case 7) would store a different result (noted per row). Found by a
-// search over typed-looking stations with the reference evaluation.
+// it enters Ts (from the feedline loss) or Tr (case 7) would store a different result (noted per
+// row). Found by a search over typed-looking stations with the reference evaluation.
 struct StationRow {
   const char* what;
   StationParameters entered;
@@ -272,8 +272,9 @@ TEST(SolveUnknown, SolvesTheLastUnknownAgainInARunWithoutANegative) {
 }
 
 // The failures of the arithmetic, met through real cases, and where each is reported: the
-// solver's segment 7F76, and the failing formula's offset (S1 0160, S3 0180, S4 0190, S6 01B0,
-// case 1's V1 0260) plus the operation's number (Divide 3, Ln 4, PowerOfTen 6, StoreSingle 7).
+// solver's segment 7F76, and the failing formula's offset (P 0160, Ts from the loss 0180, N from Ts
+// 0190, Ts from N 01B0, case 1's V1 0260) plus the operation's number (Divide 3, Ln 4, PowerOfTen
+// 6, StoreSingle 7).
 struct FailureRow {
   const char* what;
   ParameterIndex unknown;
@@ -308,10 +309,10 @@ TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
 using enum RunTimeError;
 
 // What the failing cases below store before their failing operation.
-constexpr Derived kBeforeS4{kP, kTr, kTs, kUntouched};                 // S1 to S3
-constexpr Derived kCaseOneBeforeS4{kUntouched, kTr, kTs, kUntouched};  // S2 and S3
-constexpr Derived kBeforeS6{kP, kUntouched, kUntouched, kN};           // S1 and S5
-constexpr Derived kBeforeS3{kP, kTr, kUntouched, kUntouched};          // S1 and S2
+constexpr Derived kBeforeNoise{kP, kTr, kTs, kUntouched};                  // P, Tr and Ts
+constexpr Derived kCaseOneBeforeNoise{kUntouched, kTr, kTs, kUntouched};   // Tr and Ts
+constexpr Derived kBeforeSystemFromNoise{kP, kUntouched, kUntouched, kN};  // P and N from the ratio
+constexpr Derived kBeforeSystemFromLoss{kP, kTr, kUntouched, kUntouched};  // P and Tr
 // P = (((1 - 22) + (252 - 22)) + N) + 366 = 385.462127685546875 dBW is stored, and 10^38.546
 // is too large for V1.
 constexpr Derived kBeforeV1{385.462127685546875f, kTr, kTs, kN};
@@ -322,17 +323,19 @@ const FailureRow kFailures[] = {
      kNothingStored},
     {"-5 W, noise figure unknown", 7, 1, -5, IllegalFunctionCall, "7F76:0164", kNothingStored},
     {"0 W, path loss unknown", 4, 1, 0, IllegalFunctionCall, "7F76:0164", kNothingStored},
-    {"0 Hz, case 9: ln 0", 9, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
-    {"0 Hz, case 5", 5, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
-    {"0 Hz, case 4", 4, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
-    {"0 Hz, case 3", 3, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
-    {"0 Hz, case 2", 2, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeS4},
-    {"0 Hz, case 1", 1, 8, 0, IllegalFunctionCall, "7F76:0194", kCaseOneBeforeS4},
-    {"0 Hz, case 7: division by zero", 7, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
-    {"0 Hz, case 6: division by zero", 6, 8, 0, DivisionByZero, "7F76:01B3", kBeforeS6},
+    {"0 Hz, case 9: ln 0", 9, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeNoise},
+    {"0 Hz, case 5", 5, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeNoise},
+    {"0 Hz, case 4", 4, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeNoise},
+    {"0 Hz, case 3", 3, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeNoise},
+    {"0 Hz, case 2", 2, 8, 0, IllegalFunctionCall, "7F76:0194", kBeforeNoise},
+    {"0 Hz, case 1", 1, 8, 0, IllegalFunctionCall, "7F76:0194", kCaseOneBeforeNoise},
+    {"0 Hz, case 7: division by zero", 7, 8, 0, DivisionByZero, "7F76:01B3",
+     kBeforeSystemFromNoise},
+    {"0 Hz, case 6: division by zero", 6, 8, 0, DivisionByZero, "7F76:01B3",
+     kBeforeSystemFromNoise},
     {"366 dB ratio, power unknown: V1 beyond single", 1, 9, 366, Overflow, "7F76:0267", kBeforeV1},
     {"a receive feedline loss of 1e5 dB: 10^(V6/10) overflows", 9, 6, 1e5f, Overflow, "7F76:0186",
-     kBeforeS3},
+     kBeforeSystemFromLoss},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, SolveFailureTest, testing::ValuesIn(kFailures));
