@@ -395,7 +395,8 @@ void ResizeStorm(std::uint64_t seed, Stage stage) {
   }
   ASSERT_TRUE(RedrawnAndWaiting(stormed, sent)) << stormed_context;
   EXPECT_EQ(Differences(at_stage, TakeScreenImage(stormed)), "") << stormed_context;
-  EXPECT_EQ(stormed.bells(), bells_before) << stormed_context << ": the program beeped in the storm";
+  EXPECT_EQ(stormed.bells(), bells_before)
+      << stormed_context << ": the program beeped in the storm";
 
   // Both go on alike.
   const WayOut out = WayOutOf(stage);
