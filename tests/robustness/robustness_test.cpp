@@ -337,70 +337,104 @@ TEST(SignalStorms, TerminateAndHangUpEndTheProgramAtAnyMoment) {
   return SettlesWaitingForAKey(program);
 }
 
+// One storm of resizes and SIGWINCH on a program at the stage. Two programs take the same
+// keys: the reference in peace, the other through the storm, and afterwards the stormed one
+// must show what the reference shows.
+void ResizeStorm(std::uint64_t seed, Stage stage) {
+  const std::string context = StageContext(seed, stage, "SIGWINCH storm");
+  Random random(seed);
+  const bool paced = random.Percent(50);
+  const std::vector<Step> way = WayTo(stage, random, paced);
+  PtyProgram reference;
+  ++tally.programs;
+  ASSERT_TRUE(Follow(reference, way)) << context;
+  ASSERT_TRUE(SettlesWaitingForAKey(reference)) << context;
+  const ScreenImage at_stage = TakeScreenImage(reference);
+
+  // While the terminal is too small for the screen, the program drops the keys typed at it,
+  // with a beep. The storm must not come before the stormed program has taken every key of
+  // the way (typed ahead of it, it may take a while under load), or it would rightly end up
+  // elsewhere: it starts once the program shows the stage, and after a random moment from
+  // there (the pause after a report sleeps a while first, and storms may come in that sleep).
+  PtyProgram stormed;
+  ++tally.programs;
+  ASSERT_TRUE(Follow(stormed, way)) << context;
+  ASSERT_TRUE(stormed.WaitFor([&] {
+    return Differences(at_stage, TakeScreenImage(stormed)).empty();
+  })) << context
+      << ": the program never showed the stage: "
+      << Differences(at_stage, TakeScreenImage(stormed));
+  const int bells_before = stormed.bells();
+  const bool report_pause = stage == Stage::FatalPause || stage == Stage::BreakPause;
+  Watch(stormed, milliseconds(random.Between(0, report_pause ? 350 : 60)));
+
+  const int count = random.Between(1, 25);
+  std::string storm;  // what the storm did, for the messages
+  for (int n = 0; n < count; ++n) {
+    const int roll = random.Below(100);
+    if (roll < 45) {
+      ResizeAtRandom(stormed, random);
+      storm += " " + std::to_string(stormed.rows()) + "x" + std::to_string(stormed.columns());
+    } else if (roll < 80) {
+      SendSignal(stormed, SIGWINCH);
+      storm += " SIGWINCH";
+    } else {
+      const int pause_ms = random.Between(0, 20);
+      Watch(stormed, milliseconds(pause_ms));
+      storm += " " + std::to_string(pause_ms) + " ms";
+    }
+  }
+  const std::string stormed_context = context + "; the storm:" + storm;
+  // Back to 80 by 25, with a last redraw in any case.
+  const std::size_t sent = stormed.output_bytes();
+  if (stormed.rows() != 25 || stormed.columns() != 80) {
+    stormed.Resize(25, 80);
+    ++tally.resizes;
+  } else {
+    SendSignal(stormed, SIGWINCH);
+  }
+  ASSERT_TRUE(RedrawnAndWaiting(stormed, sent)) << stormed_context;
+  EXPECT_EQ(Differences(at_stage, TakeScreenImage(stormed)), "") << stormed_context;
+  EXPECT_EQ(stormed.bells(), bells_before)
+      << stormed_context << ": the program beeped in the storm";
+
+  // Both go on alike.
+  const WayOut out = WayOutOf(stage);
+  const std::size_t reference_sent = reference.output_bytes();
+  const std::size_t stormed_sent = stormed.output_bytes();
+  reference.Type(out.bytes);
+  stormed.Type(out.bytes);
+  if (out.status) {
+    EXPECT_TRUE(EndsPromptly(reference, {*out.status})) << context;
+    EXPECT_TRUE(EndsPromptly(stormed, {*out.status})) << stormed_context;
+  } else {
+    ASSERT_TRUE(RedrawnAndWaiting(reference, reference_sent)) << context;
+    ASSERT_TRUE(RedrawnAndWaiting(stormed, stormed_sent)) << stormed_context;
+  }
+  EXPECT_EQ(Differences(TakeScreenImage(reference), TakeScreenImage(stormed)), "")
+      << stormed_context << ", after typing " << out.bytes;
+  if (out.status) {
+    EXPECT_TRUE(HandedBack(stormed)) << stormed_context;
+  } else {
+    EndAndCheck(stormed, Ending::Terminate, stormed_context);
+  }
+}
+
 TEST(SignalStorms, ResizeStormsLeaveTheScreenAsItWas) {
   int run = 0;
   for (int round = 0; round < kRounds; ++round) {
     for (Stage stage : kStages) {
-      const std::uint64_t seed = kSeed + 2000 + static_cast<std::uint64_t>(run++);
-      const std::string context = StageContext(seed, stage, "SIGWINCH storm");
-      // Two programs take the same keys; one of them goes through the storm, and afterwards
-      // must show what the other one shows.
-      Random random(seed);
-      const bool paced = random.Percent(50);
-      const std::vector<Step> way = WayTo(stage, random, paced);
-      PtyProgram reference;
-      PtyProgram stormed;
-      tally.programs += 2;
-      ASSERT_TRUE(Follow(reference, way)) << context;
-      ASSERT_TRUE(Follow(stormed, way)) << context;
-      const bool report_pause = stage == Stage::FatalPause || stage == Stage::BreakPause;
-      Watch(stormed, milliseconds(random.Between(0, report_pause ? 350 : 60)));
-
-      const int count = random.Between(1, 25);
-      for (int n = 0; n < count; ++n) {
-        const int roll = random.Below(100);
-        if (roll < 45) {
-          ResizeAtRandom(stormed, random);
-        } else if (roll < 80) {
-          SendSignal(stormed, SIGWINCH);
-        } else {
-          Watch(stormed, milliseconds(random.Between(0, 20)));
-        }
-      }
-      // Back to 80 by 25, with a last redraw in any case.
-      const std::size_t sent = stormed.output_bytes();
-      if (stormed.rows() != 25 || stormed.columns() != 80) {
-        stormed.Resize(25, 80);
-        ++tally.resizes;
-      } else {
-        SendSignal(stormed, SIGWINCH);
-      }
-      ASSERT_TRUE(RedrawnAndWaiting(stormed, sent)) << context;
-      ASSERT_TRUE(SettlesWaitingForAKey(reference)) << context;
-      EXPECT_EQ(Differences(TakeScreenImage(reference), TakeScreenImage(stormed)), "") << context;
-
-      // Both go on alike.
-      const WayOut out = WayOutOf(stage);
-      const std::size_t reference_sent = reference.output_bytes();
-      const std::size_t stormed_sent = stormed.output_bytes();
-      reference.Type(out.bytes);
-      stormed.Type(out.bytes);
-      if (out.status) {
-        EXPECT_TRUE(EndsPromptly(reference, {*out.status})) << context;
-        EXPECT_TRUE(EndsPromptly(stormed, {*out.status})) << context;
-      } else {
-        ASSERT_TRUE(RedrawnAndWaiting(reference, reference_sent)) << context;
-        ASSERT_TRUE(RedrawnAndWaiting(stormed, stormed_sent)) << context;
-      }
-      EXPECT_EQ(Differences(TakeScreenImage(reference), TakeScreenImage(stormed)), "")
-          << context << ", after typing " << out.bytes;
-      if (out.status) {
-        EXPECT_TRUE(HandedBack(stormed)) << context;
-      } else {
-        EndAndCheck(stormed, Ending::Terminate, context);
-      }
+      ResizeStorm(kSeed + 2000 + static_cast<std::uint64_t>(run++), stage);
+      if (::testing::Test::HasFatalFailure()) return;
     }
   }
+}
+
+// The storm of this seed comes in the results' pause of a way typed all at once, and makes the
+// terminal too small several times: it once came while the program still took the keys of
+// the way, which it dropped, and the program then waited at the third entry.
+TEST(SignalStorms, AStormWaitsUntilTheKeysTypedAheadAreTaken) {
+  ResizeStorm(kSeed + 2104, Stage::ResultsPause);
 }
 
 TEST(ClosedTerminal, TheProgramEndsOnItsOwnAtAnyMoment) {
