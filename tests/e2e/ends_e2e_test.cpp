@@ -423,9 +423,14 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
     options.stderr_fd = err.fds[1];
     options.record_stty = true;
     PtyProgram program(options);
-    const std::optional<int> status = program.WaitForExit(milliseconds(1500));
+    // Until it ends or shows the first pause, whichever comes first.
+    const auto paused = [&] {
+      return program.Text(22, kLabelColumn, static_cast<int>(kPausePrompt.size())) == kPausePrompt;
+    };
+    program.WaitFor([&] { return !program.running() || paused(); }, milliseconds(1500));
+    const std::optional<int> status = program.WaitForExit(milliseconds(0));
     if (!status) {
-      EXPECT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+      EXPECT_TRUE(paused()) << "neither ended nor paused";
       ++running;
       continue;
     }
