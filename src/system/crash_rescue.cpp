@@ -73,8 +73,8 @@ void OnCrash(int signal_number) {
 // Whether terminate was called for want of memory: a std::bad_alloc that reached a noexcept
 // boundary, or no exception at all because the runtime could not allocate the one it was
 // about to throw (its emergency pool is allocated at start-up and may be missing when memory
-// was short from the beginning). In that case a block as large as an exception object is
-// not to be had either. Any other terminate is a crash.
+// was short from the beginning). In that case a block larger than an exception object cannot
+// be had either. Any other terminate is a crash.
 bool EndedForWantOfMemory() {
   if (std::current_exception() == nullptr) {
     constexpr std::size_t kExceptionRoom = 1024;  // more than the runtime asks for one
@@ -85,7 +85,9 @@ bool EndedForWantOfMemory() {
     return room == nullptr;
   }
   try {
-    throw;  // the exception being handled, without allocating another
+    // Terminate handles the exception, so there is one to throw again, without allocating.
+    // cppcheck-suppress rethrowNoCurrentException
+    throw;
   } catch (const std::bad_alloc&) {
     return true;
   } catch (...) {
