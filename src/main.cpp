@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "commandline/command_line.h"
@@ -42,14 +43,14 @@ void HandBack(Console& console) {
   }
 }
 
-// The report of an exception that escaped (out of memory, say), once the terminal is back.
+// The report of another exception that escaped, once the terminal is back.
 int ReportUnexpectedFailure(const char* what) {
   std::fprintf(stderr, "emecalc: ended by an unexpected failure: %s\n", what);
   return kExitFatal;
 }
 
 // Runs the dialogue and hands the terminal back on every end, also when an exception escapes
-// the dialogue (a report on standard error, status 1).
+// the dialogue (a report on standard error, status 1; out of memory has its own).
 int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
   std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal.keys) : nullptr;
   Console console{{}, wrapped ? *wrapped : *terminal.keys, *terminal.display};
@@ -58,6 +59,10 @@ int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
   } catch (const InputUnreadable& failure) {
     HandBack(console);
     return ReportUnreadableInput(failure);
+  } catch (const std::bad_alloc&) {
+    HandBack(console);
+    ReportOutOfMemory();
+    return kExitFatal;
   } catch (const std::exception& failure) {
     HandBack(console);
     return ReportUnexpectedFailure(failure.what());
@@ -79,6 +84,10 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
     std::optional<Terminal> terminal = OpenTerminal();
     if (!terminal) return kExitFatal;
     return RunDialogueToItsEnd(*terminal, wrap_keys);
+  } catch (const std::bad_alloc&) {
+    RescueTerminal();
+    ReportOutOfMemory();
+    return kExitFatal;
   } catch (const std::exception& failure) {
     RescueTerminal();
     return ReportUnexpectedFailure(failure.what());

@@ -14,6 +14,10 @@ namespace emecalc {
 // async-signal-safe calls only. Then the signal is raised again with its default action, so
 // that the process ends as it would have ended without the rescue.
 
+// A terminate for want of memory (a std::bad_alloc at a noexcept boundary, or an exception
+// the runtime had no memory to allocate) is no crash: after the rescue it ends with the report
+// of ReportOutOfMemory and status 1.
+
 // Installs the signal handlers and the terminate handler. Until something is armed they only
 // pass the crash on.
 void CatchCrashes();
@@ -29,6 +33,9 @@ void ArmRescueOfFoundModes();
 
 // The terminal has been handed back normally: a crash now leaves it alone.
 void DisarmRescue();
+
+// The report of an end for want of memory on standard error; allocates nothing.
+void ReportOutOfMemory() noexcept;
 
 // Restores what is armed; async-signal-safe, and harmless when repeated.
 void RescueTerminal() noexcept;

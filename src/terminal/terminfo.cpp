@@ -1,6 +1,10 @@
 #include "terminal/terminfo.h"
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 // terminfo last: its header defines many short macro names.
 #include <term.h>
@@ -19,11 +23,24 @@ int ExpandByte(int byte) {
   return byte;
 }
 
+// ncurses does not check every allocation of its terminfo reader: short of memory, it may
+// crash instead of failing. It is called only when the address space has room for more than
+// it takes to read a description (a few tens of kilobytes); otherwise the program is out of
+// memory here already.
+void EnsureRoomForTheReader() {
+  constexpr std::size_t kReaderRoom = std::size_t{128} << 10;
+  void* const room =
+      mmap(nullptr, kReaderRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  munmap(room, kReaderRoom);
+}
+
 }  // namespace
 
 bool LoadDescription(const char* type, int fd, int& status) {
   status = 0;
   constexpr int kLoaded = 0;  // setupterm's OK
+  EnsureRoomForTheReader();
   TERMINAL* const before = cur_term;
   const bool loaded = setupterm(type, fd, &status) == kLoaded;
   if (before != nullptr && before != cur_term) del_curterm(before);  // replaced: not kept

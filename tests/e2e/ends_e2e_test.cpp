@@ -423,19 +423,30 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
     options.stderr_fd = err.fds[1];
     options.record_stty = true;
     PtyProgram program(options);
-    const std::optional<int> status = program.WaitForExit(milliseconds(1500));
+    // Until it ends or shows the first pause, whichever comes first.
+    const auto paused = [&] {
+      return program.Text(22, kLabelColumn, static_cast<int>(kPausePrompt.size())) == kPausePrompt;
+    };
+    program.WaitFor([&] { return !program.running() || paused(); }, milliseconds(1500));
+    const std::optional<int> status = program.WaitForExit(milliseconds(0));
     if (!status) {
-      EXPECT_TRUE(program.WaitForText(22, kLabelColumn, kPausePrompt));
+      EXPECT_TRUE(paused()) << "neither ended nor paused";
       ++running;
       continue;
     }
     running = 0;
     const std::string message = err.Text();
-    if (*status == 127 && message.find("error while loading shared libraries") != std::string::npos)
+    // The loader gives up before the program runs: short of room for a library or for the
+    // first thread's data.
+    if (*status == 127 &&
+        (message.find("error while loading shared libraries") != std::string::npos ||
+         message.starts_with("cannot allocate TLS data structures")))
       continue;
     EXPECT_EQ(*status, 1) << message;
-    // ncurses's terminfo reader ends the process itself when its allocation fails.
-    EXPECT_TRUE(message.starts_with("emecalc: ended by an unexpected failure: ") ||
+    // Out of memory in the program, also where the C++ runtime had no room left for the
+    // exception; or ncurses's terminfo reader, which ends the process itself when one of its
+    // allocations fails. A crash (a signal's status) or any other report fails here.
+    EXPECT_TRUE(message == "emecalc: out of memory\n" ||
                 message == "emecalc: cannot take over the terminal\n" ||
                 message.ends_with(": Out of memory\n"))
         << message;

@@ -176,10 +176,10 @@ TEST(Environments, CrashesHandTheTerminalBack) {
       {"abort during an entry", "abort:!", true, 128 + SIGABRT, ""},
       {"std::terminate during a pause", "terminate:!", false, 128 + SIGABRT,
        "emecalc: ended by an unexpected failure\n"},
-      {"an exception escaping the dialogue during an entry", "throw:!", true, 1,
-       "emecalc: ended by an unexpected failure: std::bad_alloc\n"},
-      {"an exception escaping the dialogue during a pause", "throw:!", false, 1,
-       "emecalc: ended by an unexpected failure: std::bad_alloc\n"},
+      {"out of memory escaping the dialogue during an entry", "throw:!", true, 1,
+       "emecalc: out of memory\n"},
+      {"out of memory escaping the dialogue during a pause", "throw:!", false, 1,
+       "emecalc: out of memory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
