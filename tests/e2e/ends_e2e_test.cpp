@@ -26,6 +26,19 @@
 namespace emecalc::e2e {
 namespace {
 
+// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -394,9 +407,8 @@ TEST_F(Ends, FaultsWithATerminal) {
 // status 1 and the terminal as found, or the loader's 127, or runs on. Under the sanitizers
 // the address space cannot be limited (their shadow memory is reserved up front).
 TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-#endif
+  if (kUnderAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
   char script[] = "/tmp/emecalc-limit-XXXXXX";
   const int fd = mkstemp(script);
   ASSERT_GE(fd, 0);
