@@ -44,17 +44,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kWithinASecond{1000};
 
-const std::string kWorkedExample = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
-
-// About 100 kB of answers: the worked example again and again, each time answering y. Its
-// transcript is far larger than a pipe holds.
-std::string ManyRuns() {
-  const std::string run = "500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\ny\n";
-  std::string answers = "\n";
-  while (answers.size() < std::size_t{100} * 1000) answers += run;
-  return answers;
-}
-
 // Crashes and the like dump no core into the build folder.
 class Ends : public ::testing::Test {
  protected:

@@ -20,16 +20,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds kPromptly{1000};
 constexpr int kSigpipeStatus = 128 + SIGPIPE;
 
-const std::string kWorkedExample = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
-
-// About 100 kB of answers: the worked example again and again, each time answering y.
-std::string ManyRuns() {
-  const std::string run = "500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\ny\n";
-  std::string answers = "\n";
-  while (answers.size() < std::size_t{100} * 1000) answers += run;
-  return answers;
-}
-
 RedirectedSetup Redirection(std::optional<std::string> input, OutputTo output,
                             std::size_t reader_takes = 1) {
   RedirectedSetup setup;
@@ -50,9 +40,9 @@ TEST(Environments, WithoutATerminal) {
   const Case cases[] = {
       {"standard input closed: an empty input, the end at the first key wait",
        Redirection(std::nullopt, OutputTo::Pipe), 0, ""},
-      {"standard output closed", Redirection(kWorkedExample, OutputTo::Closed), 1,
+      {"standard output closed", Redirection(kWorkedExampleAnswers, OutputTo::Closed), 1,
        "emecalc: standard output is closed\n"},
-      {"standard output /dev/full", Redirection(kWorkedExample, OutputTo::DevFull), 1,
+      {"standard output /dev/full", Redirection(kWorkedExampleAnswers, OutputTo::DevFull), 1,
        "emecalc: cannot write the transcript: No space left on device\n"},
       {"a reader that has gone before the first screen",
        Redirection(many, OutputTo::EarlyLeaver, 0), kSigpipeStatus, ""},
@@ -86,8 +76,8 @@ TEST(Environments, StandardInputClosedGivesTheTranscriptOfAnEmptyInput) {
 }
 
 TEST(Environments, StandardErrorClosedChangesNothingElse) {
-  const RedirectedRun usual = RunRedirected(Redirection(kWorkedExample, OutputTo::Pipe));
-  RedirectedSetup setup = Redirection(kWorkedExample, OutputTo::Pipe);
+  const RedirectedRun usual = RunRedirected(Redirection(kWorkedExampleAnswers, OutputTo::Pipe));
+  RedirectedSetup setup = Redirection(kWorkedExampleAnswers, OutputTo::Pipe);
   setup.stderr_closed = true;
   const RedirectedRun run = RunRedirected(setup);
   EXPECT_EQ(run.status, 0);

@@ -36,6 +36,19 @@ inline constexpr std::array<std::string_view, 9> kWorkedExampleEntries = {
 inline constexpr std::array<std::string_view, 9> kWorkedExampleResults = {
     " 500", " 1", " 22", " 252", " 22", " .5", " .8", " 50", " 7.527573"};
 
+// The worked example as an answer file for redirected input: a key for the introduction, the
+// nine values, a key for the results and n for the closing question.
+inline const std::string kWorkedExampleAnswers = "\n500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\nn\n";
+
+// About 100 kB of answers: the worked example again and again, each time answering y. Its
+// transcript is far larger than a pipe holds.
+inline std::string ManyRuns() {
+  const std::string run = "500\n1\n22\n252\n22\n.5\n.8\n50\n-1\n\ny\n";
+  std::string answers = "\n";
+  while (answers.size() < std::size_t{100} * 1000) answers += run;
+  return answers;
+}
+
 // Row of parameter i (1 to 9) on the entry and results screens, and the column where its
 // entry begins, after the label and "? ".
 constexpr int LabelRow(int i) { return 9 + i; }
