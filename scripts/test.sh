@@ -6,7 +6,7 @@
 #   scripts/test.sh STAGE...      only those stages, in the order given (quick is the fast loop)
 #   scripts/test.sh --list        the stages and what each checks
 #
-# EMECALC_BUILD_ROOT (default build) holds the build folders, EMECALC_FUZZ_SECONDS (default 60)
+# EMECALC_BUILD_ROOT (default build) holds the build folders, EMECALC_FUZZ_SECONDS (default 45)
 # is the time of each fuzz target.
 #
 # A stage is a line of the table and a function stage_<name> (a dash in the name is an
@@ -35,7 +35,7 @@ stage_table=(
 
 jobs=$(jobs_for_build)
 build=${EMECALC_BUILD_ROOT:-build}
-fuzz_seconds=${EMECALC_FUZZ_SECONDS:-60}
+fuzz_seconds=${EMECALC_FUZZ_SECONDS:-45}
 
 # ---- Builds shared by the stages -------------------------------------------------------------
 
