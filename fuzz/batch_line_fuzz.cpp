@@ -19,6 +19,7 @@
 
 #include "commandline/batch_line.h"
 #include "commandline/batch_solve.h"
+#include "support/file_text.h"
 #include "support/strict_json.h"
 
 namespace emecalc {
@@ -39,15 +40,6 @@ int MemoryFile(std::string_view contents) {
   }
   lseek(fd, 0, SEEK_SET);
   return fd;
-}
-
-std::string ReadBack(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
 }
 
 // The lines of a file as the batch reads them: LF, CR LF or CR end a line.
@@ -104,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int out = MemoryFile("");
   const int err = MemoryFile("");
   const int status = SolveBatch({"-"}, {format, false}, in, out, err);
-  const std::string output = ReadBack(out);
+  const std::string output = FileText(out);
   close(in);
   close(out);
   close(err);

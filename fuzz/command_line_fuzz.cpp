@@ -18,6 +18,7 @@
 #include "commandline/command_line.h"
 #include "commandline/run_command_line.h"
 #include "numbers/number_field.h"
+#include "support/file_text.h"
 #include "support/strict_json.h"
 
 namespace emecalc {
@@ -38,15 +39,6 @@ CommandLine Parse(std::vector<std::string> words) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
-}
-
-std::string ReadBack(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[65536];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
 }
 
 void CheckStation(const CommandLine& command) {
@@ -101,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int err = memfd_create("err", MFD_CLOEXEC);
   if (out < 0 || err < 0) Fail("memfd_create failed");
   const int status = RunCommandLine(command, -1, out, err);
-  const std::string output = ReadBack(out);
+  const std::string output = FileText(out);
   close(out);
   close(err);
   if (status != 0 && status != 1) Fail("status " + std::to_string(status));

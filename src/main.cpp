@@ -49,26 +49,35 @@ int ReportUnexpectedFailure(const char* what) {
   return kExitFatal;
 }
 
+// The end of the exception being handled, one that escaped the dialogue or the taking over of
+// the terminal: hand_back gives the terminal back, then one line on standard error says why.
+// hand_back is a template parameter, so that nothing is allocated on the way out of memory.
+template <typename HandBackTerminal>
+int EndOnEscapedException(const HandBackTerminal& hand_back) {
+  hand_back();
+  try {
+    throw;
+  } catch (const InputUnreadable& failure) {
+    return ReportUnreadableInput(failure);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return kExitFatal;
+  } catch (const std::exception& failure) {
+    return ReportUnexpectedFailure(failure.what());
+  } catch (...) {
+    return ReportUnexpectedFailure("an exception of unknown type");
+  }
+}
+
 // Runs the dialogue and hands the terminal back on every end, also when an exception escapes
-// the dialogue (a report on standard error, status 1; out of memory has its own).
+// the dialogue (a report on standard error, status 1).
 int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
   std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal.keys) : nullptr;
   Console console{{}, wrapped ? *wrapped : *terminal.keys, *terminal.display};
   try {
     return RunDialogue(console);
-  } catch (const InputUnreadable& failure) {
-    HandBack(console);
-    return ReportUnreadableInput(failure);
-  } catch (const std::bad_alloc&) {
-    HandBack(console);
-    ReportOutOfMemory();
-    return kExitFatal;
-  } catch (const std::exception& failure) {
-    HandBack(console);
-    return ReportUnexpectedFailure(failure.what());
   } catch (...) {
-    HandBack(console);
-    return ReportUnexpectedFailure("an exception of unknown type");
+    return EndOnEscapedException([&console] { HandBack(console); });
   }
 }
 
@@ -84,16 +93,8 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
     std::optional<Terminal> terminal = OpenTerminal();
     if (!terminal) return kExitFatal;
     return RunDialogueToItsEnd(*terminal, wrap_keys);
-  } catch (const std::bad_alloc&) {
-    RescueTerminal();
-    ReportOutOfMemory();
-    return kExitFatal;
-  } catch (const std::exception& failure) {
-    RescueTerminal();
-    return ReportUnexpectedFailure(failure.what());
   } catch (...) {
-    RescueTerminal();
-    return ReportUnexpectedFailure("an exception of unknown type");
+    return EndOnEscapedException([] { RescueTerminal(); });
   }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
+
 namespace emecalc {
 namespace {
 
@@ -30,15 +32,6 @@ class TemporaryFile {
   std::string name_ = "/tmp/emecalc-batch-XXXXXX";
 };
 
-std::string ReadAll(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
-}
-
 struct BatchRun {
   int status;
   std::string out;
@@ -54,7 +47,8 @@ BatchRun RunBatch(const std::vector<std::string>& files, const std::string& inpu
   const int in_fd = open(in.name().c_str(), O_RDONLY);
   const int out_fd = open(out.name().c_str(), O_RDWR);
   const int err_fd = open(err.name().c_str(), O_RDWR);
-  BatchRun run{SolveBatch(files, options, in_fd, out_fd, err_fd), ReadAll(out_fd), ReadAll(err_fd)};
+  BatchRun run{SolveBatch(files, options, in_fd, out_fd, err_fd), FileText(out_fd),
+               FileText(err_fd)};
   close(in_fd);
   close(out_fd);
   close(err_fd);
@@ -228,7 +222,7 @@ TEST(BatchSolveTest, AFullDiskIsAFailure) {
   ASSERT_GE(out_fd, 0);
   const int err_fd = open(err.name().c_str(), O_RDWR);
   EXPECT_EQ(SolveBatch({stations.name()}, {}, -1, out_fd, err_fd), 1);
-  EXPECT_EQ(ReadAll(err_fd), "emecalc: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(FileText(err_fd), "emecalc: cannot write standard output: No space left on device\n");
   close(out_fd);
   close(err_fd);
 }

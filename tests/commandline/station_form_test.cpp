@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
+
 namespace emecalc {
 namespace {
 
@@ -19,15 +21,6 @@ CommandLine Parse(const std::vector<std::string>& arguments) {
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
-}
-
-std::string ReadAll(int fd) {
-  std::string text;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
 }
 
 // A full disk ends every form of the nine values alike: the reason on standard error, status 1.
@@ -45,7 +38,7 @@ TEST(StationFormTest, AFullDiskIsTold) {
     const int out_fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(out_fd, 0);
     EXPECT_EQ(SolveStationForm(command, out_fd, err_fd), 1);
-    EXPECT_EQ(ReadAll(err_fd), "emecalc: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(FileText(err_fd), "emecalc: cannot write standard output: No space left on device\n");
     close(out_fd);
     close(err_fd);
   }

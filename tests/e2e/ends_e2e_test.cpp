@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "error_pipe.h"
 #include "expected_screens.h"
 #include "pty_terminal.h"
 
@@ -52,14 +53,6 @@ class Ends : public ::testing::Test {
     setrlimit(RLIMIT_CORE, &no_core);
   }
 };
-
-std::string ReadToEnd(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<std::size_t>(got));
-  return text;
-}
 
 // The program started without a terminal: standard input from a descriptor, standard output
 // into a pipe the test reads when it likes (or a descriptor given), standard error into a pipe.
@@ -277,21 +270,6 @@ TEST_F(Ends, AFolderAsStandardInput) {
     EXPECT_EQ(child.Err(), "emecalc: standard input: Is a directory\n");
   }
 }
-
-// Standard error of a program on a terminal, collected apart from the terminal.
-struct ErrorPipe {
-  ErrorPipe() { EXPECT_EQ(pipe(fds), 0); }
-  ~ErrorPipe() {
-    if (fds[0] >= 0) close(fds[0]);
-    if (fds[1] >= 0) close(fds[1]);
-  }
-  std::string Text() {
-    close(fds[1]);
-    fds[1] = -1;
-    return ReadToEnd(fds[0]);
-  }
-  int fds[2] = {-1, -1};
-};
 
 void ExpectTerminalAsFound(PtyProgram& program) {
   EXPECT_EQ(program.SttyAll(), program.stty_at_start());

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "error_pipe.h"
 #include "expected_screens.h"
 #include "pty_terminal.h"
 
@@ -94,27 +95,6 @@ void ExpectTerminalAsFound(PtyProgram& program) {
   EXPECT_FALSE(program.cursor_keys_in_application_mode());
   EXPECT_TRUE(program.pen_is_default());
 }
-
-// Standard error of a program on a terminal, collected apart from the terminal.
-struct ErrorPipe {
-  ErrorPipe() { EXPECT_EQ(pipe(fds), 0); }
-  ~ErrorPipe() {
-    if (fds[0] >= 0) close(fds[0]);
-    if (fds[1] >= 0) close(fds[1]);
-  }
-  // Everything written, once the program has ended.
-  std::string Text() {
-    close(fds[1]);
-    fds[1] = -1;
-    std::string text;
-    char buffer[1024];
-    ssize_t got = 0;
-    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
-      text.append(buffer, static_cast<std::size_t>(got));
-    return text;
-  }
-  int fds[2] = {-1, -1};
-};
 
 // Programs on a terminal that end by themselves, at once.
 TEST(Environments, OnATerminal) {
