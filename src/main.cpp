@@ -56,6 +56,8 @@ template <typename HandBackTerminal>
 int EndOnEscapedException(const HandBackTerminal& hand_back) {
   hand_back();
   try {
+    // Called only from a catch block, so there is an exception to throw again.
+    // cppcheck-suppress rethrowNoCurrentException
     throw;
   } catch (const InputUnreadable& failure) {
     return ReportUnreadableInput(failure);
