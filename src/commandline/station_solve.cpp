@@ -1,5 +1,7 @@
 #include "commandline/station_solve.h"
 
+#include <algorithm>
+
 #include "linkbudget/solver.h"
 #include "numbers/number_format.h"
 
@@ -44,9 +46,14 @@ std::string PlainNumber(float value) {
 
 void AppendPlainNumber(std::string& out, float value) {
   char text[kLongestNumberText];
+  out.append(text, PlainNumberInto(value, text));
+}
+
+std::size_t PlainNumberInto(float value, char* text) {
   const std::size_t length = FormatNumberInto(value, text);
-  const std::size_t blank = text[0] == ' ' ? 1 : 0;
-  out.append(text + blank, length - blank);
+  if (text[0] != ' ') return length;
+  std::copy(text + 1, text + length, text);
+  return length - 1;
 }
 
 }  // namespace emecalc

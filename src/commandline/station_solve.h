@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,5 +30,9 @@ std::string PlainNumber(float value);
 
 // The same text added to the end of out.
 void AppendPlainNumber(std::string& out, float value);
+
+// The same text written into `text`, which holds at least kLongestNumberText characters;
+// returns its length.
+std::size_t PlainNumberInto(float value, char* text);
 
 }  // namespace emecalc
