@@ -311,8 +311,10 @@ std::size_t FormatNumberInto(float value, char* text) {
 // s < u holds when |v| lies below 2^(K + 1), K the largest E with 2^(E - 23) < 10^(x - 6): one
 // limit for each decade of the fixed notation, x from -7 to 6. In all but three decades that is
 // every value of the decade; the rule leaves to the general path the decimals of
-// [2^23, 10^7), [2^-10, 10^-3) and [2^-20, 10^-6), where singles lie farther apart than the
-// seventh digit's unit (8388609 reads as 8388608).
+// [2^23, 10^7), [2^-10, 10^-3) and [2^-20, 10^-6), where singles lie as far apart as the
+// seventh digit's unit or farther. Some of those do show otherwise (.0009851 reads as the single
+// that FormatNumber writes 9.851001E-04), others would show as typed (the integers of
+// [2^23, 10^7) are singles), but the bound does not cover them.
 namespace {
 
 constexpr int kLowestFixedExponent = -kShownDigits;      // the last digit's least power: 10^-7
