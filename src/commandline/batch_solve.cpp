@@ -17,6 +17,7 @@ namespace emecalc {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines of one file, read in large pieces; a line is kept only up to kLongestBatchLine.
 struct LineReader {
@@ -131,6 +132,8 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
       return false;
     }
+    // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
     BatchLine result;
     if (read == LineRead::TooLong) {
       result.kind = BatchLineKind::Station;

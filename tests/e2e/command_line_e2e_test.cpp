@@ -339,6 +339,48 @@ INSTANTIATE_TEST_SUITE_P(
             "\"rx_bandwidth_hz\": 50}\n",
             "emecalc: standard input:5: " + kLogOfZero + "\n",
             1},
+        // A spreadsheet's "CSV UTF-8" begins with a byte-order mark: it is no part of the
+        // header, nor of a first station.
+        ScriptRow{"a byte-order mark before a header",
+                  {"--solve"},
+                  "\xEF\xBB\xBFtx_power_w;tx_feedline_loss_db;tx_antenna_gain_dbi;path_loss_db;"
+                  "rx_antenna_gain_dbi;rx_feedline_loss_db;rx_noise_figure_db;rx_bandwidth_hz;"
+                  "snr_db\r\n500;1;22;252;22;0.5;0.8;50;-1\r\n",
+                  "tx_power_w;tx_feedline_loss_db;tx_antenna_gain_dbi;path_loss_db;"
+                  "rx_antenna_gain_dbi;rx_feedline_loss_db;rx_noise_figure_db;rx_bandwidth_hz;"
+                  "snr_db\n500,1,22,252,22,.5,.8,50,7.527573\n",
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark before a station, as JSON",
+                  {"--solve", "--format=json"},
+                  "\xEF\xBB\xBF"
+                  "500,1,22,252,22,.5,.8,50,-1\n",
+                  kWorkedJson,
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark before a station, as text",
+                  {"--solve", "--format=text"},
+                  "\xEF\xBB\xBF"
+                  "500 1 22 252 22 .5 .8 50 -1\n",
+                  "Transmit Station Power (watts) 500\n"
+                  "Transmit Feedline Loss (db) 1\n"
+                  "Transmit Antenna Gain (dbi) 22\n"
+                  "Path Loss (251.5 - 253.5) 252\n"
+                  "Receive Antenna Gain (dbi) 22\n"
+                  "Receive Feedline Loss (db) .5\n"
+                  "Receiver Noise Figure (db) .8\n"
+                  "Receiver Bandwidth (Hz) 50\n"
+                  "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark further in is no mark",
+                  {"--solve"},
+                  "500,1,22,252,22,.5,.8,50,-1\n\xEF\xBB\xBF"
+                  "500,1,22,252,22,.5,.8,50,-1\n",
+                  "500,1,22,252,22,.5,.8,50,7.527573\n,1,22,252,22,.5,.8,50,\n",
+                  "emecalc: standard input:2: value 1 (\xEF\xBB\xBF"
+                  "500) is not a number\n",
+                  1},
         ScriptRow{"a failed step of a sweep",
                   {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5",
                    ".8", "50", "-1"},
@@ -487,6 +529,19 @@ TEST(BatchEndToEnd, KeepsLinesInPlaceAndGoesOnAfterAFailedStation) {
                          ":5: Illegal function call: logarithm of a noise power with a receiver "
                          "bandwidth of 0 Hz\n");
   EXPECT_EQ(run.status, 1);
+}
+
+// Each file may begin with its own byte-order mark.
+TEST(BatchEndToEnd, AByteOrderMarkIsSkippedAtTheStartOfEachFile) {
+  const StationFile first(
+      "\xEF\xBB\xBF"
+      "500;1;22;252;22;.5;.8;50;-1\r\n");
+  const RedirectedRun run = RunWithArguments({"--solve", "--format=json", first.name(), "-"},
+                                             "\xEF\xBB\xBF"
+                                             "500 1 22 252 22 .5 .8 50 -1\n");
+  EXPECT_EQ(run.out, kWorkedJson + kWorkedJson);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(BatchEndToEnd, AllSolvedIsStatusZero) {
