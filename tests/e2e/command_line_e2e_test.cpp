@@ -417,6 +417,81 @@ INSTANTIATE_TEST_SUITE_P(
                   "emecalc: option '--format' needs --solve\n" + kTryHelp,
                   2}));
 
+// Out of memory on the command line, at limits of the address space from where the loader
+// fails to where the program runs: each form ends with its whole output and status 0, or with
+// the report of it and status 1 (what it wrote before that being the start of its output), or
+// with the loader's 127; never a crash or the C++ runtime's own report.
+TEST(CommandLineEndToEnd, OutOfMemoryEndsEveryFormWithItsReport) {
+  if (kUnderAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+  std::string stations;
+  std::string solved;
+  for (int i = 0; i < 5000; ++i) {
+    stations += "500;1;22;252;22;.5;.8;50;-1\n";
+    solved += "500,1,22,252,22,.5,.8,50,7.527573\n";
+  }
+  struct Form {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    bool whole;  // out is the whole output, not only its beginning
+    // Allocates once it runs, so that some limit lets it start and then fails it. The help
+    // text is written from where it is stored: once loaded, it always runs to its end.
+    bool allocates = true;
+  };
+  const Form forms[] = {
+      {"--version", {"--version"}, "", "emecalc " EMECALC_PROJECT_VERSION "\n", false},
+      {"--help", {"--help"}, "", "Usage: emecalc", false, false},
+      {"the nine values", Solve(kWorkedExample), "", "7.527573\n", true},
+      {"a sweep",
+       {"--solve", "--format=json", "--sweep", "1=500:500:1", "1", "1", "22", "252", "22", ".5",
+        ".8", "50", "-1"},
+       "",
+       kWorkedJson,
+       true},
+      {"a batch", {"--solve"}, stations, solved, true},
+  };
+  const AddressLimitScript script;
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    int reported = 0;
+    int running = 0;  // the runs in a row that ended normally
+    for (int kilobytes = 3000; kilobytes <= 16000 && running < 5; kilobytes += 50) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+      RedirectedSetup setup;
+      setup.program = script.path();
+      setup.extra_environment = AddressLimitScript::Environment(kilobytes);
+      setup.arguments = form.arguments;
+      setup.input = form.input;
+      const RedirectedRun run = RunRedirected(setup);
+      ASSERT_TRUE(run.status.has_value()) << "hung";
+      if (*run.status == 0) {
+        EXPECT_TRUE(form.whole ? run.out == form.out : run.out.starts_with(form.out));
+        EXPECT_EQ(run.err, "");
+        ++running;
+        continue;
+      }
+      running = 0;
+      // The loader gives up before the program runs: short of room for a library or for the
+      // first thread's data.
+      if (*run.status == 127 &&
+          (run.err.find("error while loading shared libraries") != std::string::npos ||
+           run.err.starts_with("cannot allocate TLS data structures")))
+        continue;
+      EXPECT_EQ(*run.status, 1) << run.err;
+      EXPECT_EQ(run.err, "emecalc: out of memory\n");
+      // Only a batch writes as it goes; the others write their output at once.
+      EXPECT_TRUE(form.whole ? form.out.starts_with(run.out) : run.out.empty()) << run.out;
+      ++reported;
+    }
+    if (form.allocates) {
+      EXPECT_GT(reported, 0) << "no limit met the program short of memory";
+    }
+    EXPECT_EQ(running, 5) << "the program never ran to its end";
+  }
+}
+
 // Each output line of a JSON run read by a strict JSON reader.
 std::vector<std::vector<JsonMember>> JsonLines(const std::string& out) {
   std::vector<std::vector<JsonMember>> objects;
