@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageRow{{"--", "--solve"}, "unexpected argument '--solve'"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50"},
                              "--solve needs nine values, 8 given"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1",
+                              "--format=json"},
+                             "--solve needs nine values, 10 given: options such as "
+                             "'--format=json' go before the values"},
+                    UsageRow{
+                        {"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1", "-h"},
+                        "--solve needs nine values, 10 given: options such as '-h' go "
+                        "before the values"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "7.5"},
                              "none of the nine values is negative: nothing to solve"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
