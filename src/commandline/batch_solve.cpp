@@ -9,6 +9,7 @@
 
 #include "commandline/batch_line.h"
 #include "commandline/output_end.h"
+#include "commandline/quoted_bytes.h"
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
@@ -114,7 +115,7 @@ LineRead NextLine(LineReader& reader, std::string_view& line) {
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteMessage(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + QuotedBytes(text) + "\n");
 }
 
 // Solves the lines of one open file; false when any of them failed.

@@ -1,5 +1,7 @@
 #include "commandline/usage_text.h"
 
+#include "commandline/quoted_bytes.h"
+
 namespace emecalc {
 
 std::string_view HelpText() {
@@ -77,7 +79,7 @@ std::string VersionText() {
 }
 
 std::string UsageErrorText(std::string_view problem) {
-  return "emecalc: " + std::string(problem) + "\nTry 'emecalc --help' for more information.\n";
+  return "emecalc: " + QuotedBytes(problem) + "\nTry 'emecalc --help' for more information.\n";
 }
 
 }  // namespace emecalc

@@ -389,6 +389,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "emecalc: standard input:2: value 1 (\xEF\xBB\xBF"
                   "500) is not a number\n",
                   1},
+        // Bytes of a file that would act on the terminal (clear it, colour it, set its title)
+        // or are not UTF-8 are shown as a backslash and three octal digits in messages and in
+        // text; JSON escapes them its own way.
+        ScriptRow{"control bytes in a field, told on standard error",
+                  {"--solve"},
+                  "500,1,2\x1b[2J\x1b[31mRED,252,22,.5,.8,50,-1\n",
+                  "500,1,,252,22,.5,.8,50,\n",
+                  "emecalc: standard input:1: value 3 (2\\033[2J\\033[31mRED) is not a number\n",
+                  1},
+        ScriptRow{"control bytes in a field, as text",
+                  {"--solve", "--format=text"},
+                  "500 1 22 252 22 .5 .8 5\x9b\x07\x7f -1\n",
+                  "1: value 8 (5\\233\\007\\177) is not a number\n"
+                  "Transmit Station Power (watts) 500\n"
+                  "Transmit Feedline Loss (db) 1\n"
+                  "Transmit Antenna Gain (dbi) 22\n"
+                  "Path Loss (251.5 - 253.5) 252\n"
+                  "Receive Antenna Gain (dbi) 22\n"
+                  "Receive Feedline Loss (db) .5\n"
+                  "Receiver Noise Figure (db) .8\n\n",
+                  "emecalc: standard input:1: value 8 (5\\233\\007\\177) is not a number\n",
+                  1},
+        // UTF-8 is shown as it is, but not its C1 controls (U+009B, the one-byte CSI of
+        // some terminals, is C2 9B) nor a sequence cut short.
+        ScriptRow{"UTF-8 in a field, its C1 controls and a sequence cut short",
+                  {"--solve"},
+                  "500;1;22;252;22;.5;.8;50\xc2\xb5\xc2\x9b\xe2\x82;-1\n",
+                  "500,1,22,252,22,.5,.8,,\n",
+                  "emecalc: standard input:1: value 8 (50\xc2\xb5\\302\\233\\342\\202) is not a "
+                  "number\n",
+                  1},
+        ScriptRow{"control bytes in a field, as JSON",
+                  {"--solve", "--format=json"},
+                  "500,1,2\x1b[2J\xc2\x9b,252,22,.5,.8,50,-1\n",
+                  "{\"line\": 1, \"error\": \"value 3 (2\\u001b[2J\\u009b) is not a number\", "
+                  "\"tx_power_w\": 500, \"tx_feedline_loss_db\": 1, \"path_loss_db\": 252, "
+                  "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
+                  "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50}\n",
+                  "emecalc: standard input:1: value 3 (2\\033[2J\\302\\233) is not a number\n",
+                  1},
+        ScriptRow{"control bytes in a file name",
+                  {"--solve", "/nonexistent/\x1b]0;title\x07.csv"},
+                  "",
+                  "",
+                  "emecalc: /nonexistent/\\033]0;title\\007.csv: No such file or directory\n",
+                  1},
+        ScriptRow{"control bytes in an argument",
+                  {"--solve", "--format=\x1b[31m"},
+                  "",
+                  "",
+                  "emecalc: --format takes csv, json or text, not '\\033[31m'\n" + kTryHelp,
+                  2},
+        ScriptRow{"control bytes in a value",
+                  {"--solve", "500", "1", "22", "252", "22", ".5", ".8",
+                   "5\x1b"
+                   "0",
+                   "-1"},
+                  "",
+                  "",
+                  "emecalc: value 8 (5\\0330) is not a number\n" + kTryHelp,
+                  2},
         ScriptRow{"a failed step of a sweep",
                   {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5",
                    ".8", "50", "-1"},
