@@ -291,6 +291,11 @@ for folder, parts in ((test_build, ('src', 'tests')), (fuzz_build, ('fuzz',))):
     with open(os.path.join(folder, 'compile_commands.json')) as f:
         for entry in json.load(f):
             path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+            # The C library compiles its own copies of the solving sources; each is checked
+            # as the program compiles it. GCC's -fno-gnu-unique is unknown to clang.
+            if 'emecalc_library_objects.dir/__/' in entry['command']:
+                continue
+            entry['command'] = entry['command'].replace(' -fno-gnu-unique', '')
             if os.path.relpath(path, top).split(os.sep)[0] in parts and path not in seen:
                 seen.add(path)
                 entries.append(entry)
