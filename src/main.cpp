@@ -100,16 +100,11 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
   }
 }
 
-}  // namespace
-}  // namespace emecalc
-
-namespace emecalc {
-namespace {
-
-// The command line's forms; nothing when the arguments ask for the screens. Out of memory ends
-// each form as it ends the screens: one line on standard error, status 1. The crash handlers
-// catch the end for want of memory where no exception can be thrown (the runtime had no room
-// for one) or one reaches a noexcept boundary; with no terminal armed they rescue nothing.
+// The command line's forms; nothing when the arguments ask for the screens. Out of memory, and
+// any other exception that escapes, ends each form as it ends the screens: one line on
+// standard error, status 1. The crash handlers catch the end for want of memory where no
+// exception can be thrown (the runtime had no room for one) or one reaches a noexcept
+// boundary; with no terminal armed they rescue nothing.
 std::optional<int> RunCommandLineForm(int argc, char* argv[]) {
   CatchCrashes();
   try {
@@ -118,9 +113,8 @@ std::optional<int> RunCommandLineForm(int argc, char* argv[]) {
     if (!OpenStandardDescriptors()) return kExitFatal;
     IgnoreFileSizeSignal();
     return RunCommandLine(command, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-    return kExitFatal;
+  } catch (...) {
+    return EndOnEscapedException([] {});  // no terminal to hand back
   }
 }
 
