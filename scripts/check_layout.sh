@@ -12,13 +12,14 @@ declare -A may_use=(
   [system]="runtime"
   [console]="numbers runtime"
   [terminal]="console runtime system"
-  [web]="console runtime system"
+  [web]="astronomy console runtime system"
   [linkbudget]="runtime"
+  [astronomy]=""
   [dialogue]="console linkbudget runtime"
-  [commandline]="linkbudget numbers runtime system"
+  [commandline]="astronomy linkbudget numbers runtime system"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline"
 
 faults=0
 fault() {
