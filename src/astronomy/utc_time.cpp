@@ -108,6 +108,11 @@ std::int64_t DaysSince2000(std::int64_t year, int month, int day) {
   return DaysFromCivil(year, month, day) - kDays1970To2000;
 }
 
+bool IsWithinTheYears(const UtcInstant& instant) {
+  return instant.seconds >= DaysSince2000(kFirstYear, 1, 1) * kSecondsPerDay &&
+         instant.seconds < DaysSince2000(kLastYear + 1, 1, 1) * kSecondsPerDay;
+}
+
 TimeReading ReadUtcInstant(std::string_view text) {
   TimeReading reading;
   Scan scan{text};
@@ -149,7 +154,7 @@ TimeReading ReadUtcInstant(std::string_view text) {
       DaysSince2000(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
   reading.instant.nanoseconds = nanoseconds;
   reading.instant.fraction_digits = digits;
-  reading.status = year < kFirstYear || year > kLastYear ? TimeStatus::OutOfRange : TimeStatus::Ok;
+  reading.status = IsWithinTheYears(reading.instant) ? TimeStatus::Ok : TimeStatus::OutOfRange;
   return reading;
 }
 

@@ -18,6 +18,9 @@ struct UtcInstant {
 inline constexpr int kFirstYear = 1900;
 inline constexpr int kLastYear = 2100;
 
+// The instant lies in the years kFirstYear to kLastYear.
+bool IsWithinTheYears(const UtcInstant& instant);
+
 // What reading a time found.
 enum class TimeStatus {
   Ok,
