@@ -329,6 +329,17 @@ TEST(MoonEndToEnd, SolvingOverASpanGivesARowForEachTimeAfterIt) {
   EXPECT_EQ(text.out.rfind("Time (UTC) 2027-01-03T18:00:00Z\nTransmit", 0), 0U) << text.out;
 }
 
+TEST(MoonEndToEnd, HelpShowsTheMoonsOptionsWithExamples) {
+  const RedirectedRun run = RunWithArguments({"--help"});
+  for (const char* part :
+       {"emecalc --moon [OPTION]...", "--locator LOC", "--position LAT,LON[,HEIGHT]",
+        "--dx LOC, --dx-position LAT,LON[,HEIGHT]", "--frequency MHZ", "--at TIME",
+        "--from TIME --to TIME --step DURATION", "--windows", "--min-elevation DEG",
+        "emecalc --moon --locator JO60LJ --frequency 1296", "emecalc --moon --windows",
+        "500 1 30 moon 30 .5 .8 50 -1"})
+    EXPECT_NE(run.out.find(part), std::string::npos) << "--help lacks " << part;
+}
+
 struct UsageRow {
   std::vector<std::string> arguments;
   std::string problem;
