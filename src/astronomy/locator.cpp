@@ -29,10 +29,10 @@ std::optional<Station> DecodeLocator(std::string_view locator) {
       {5.0 / 60, 2.5 / 60, true, 24},
       {0.5 / 60, 0.25 / 60, false, 10},
   };
+  const std::size_t pairs = length / 2;
   double longitude = -180;
   double latitude = -90;
-  const Pair* last = nullptr;
-  for (std::size_t i = 0; i < length / 2; ++i) {
+  for (std::size_t i = 0; i < pairs; ++i) {
     const Pair& pair = kPairs[i];
     const char east = locator[2 * i];
     const char north = locator[2 * i + 1];
@@ -41,9 +41,11 @@ std::optional<Station> DecodeLocator(std::string_view locator) {
     if (x < 0 || y < 0) return std::nullopt;
     longitude += x * pair.longitude_size;
     latitude += y * pair.latitude_size;
-    last = &pair;
   }
-  return Station{latitude + last->latitude_size / 2, longitude + last->longitude_size / 2, 0.0};
+  // The centre of the smallest square given.
+  const Pair& smallest = kPairs[pairs - 1];
+  return Station{latitude + smallest.latitude_size / 2, longitude + smallest.longitude_size / 2,
+                 0.0};
 }
 
 }  // namespace emecalc

@@ -150,8 +150,8 @@ TimeReading ReadUtcInstant(std::string_view text) {
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
       minute > 59 || second > 59)
     return reading;
-  reading.instant.seconds =
-      DaysSince2000(year, month, day) * kSecondsPerDay + hour * 3600 + minute * 60 + second;
+  reading.instant.seconds = DaysSince2000(year, month, day) * kSecondsPerDay +
+                            std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
   reading.instant.nanoseconds = nanoseconds;
   reading.instant.fraction_digits = digits;
   reading.status = IsWithinTheYears(reading.instant) ? TimeStatus::Ok : TimeStatus::OutOfRange;

@@ -105,7 +105,7 @@ std::string ReadMinimumElevationOption(std::string_view text, double& minimum_el
 }
 
 std::string ReadStepOption(std::string_view text, std::int64_t& step_seconds) {
-  const std::string problem =
+  std::string problem =
       "--step: " + Quoted(text) + " is not a duration such as 30s, 10m, 1h, 1d or 1h30m";
   constexpr struct {
     char unit;

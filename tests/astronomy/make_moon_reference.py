@@ -160,10 +160,10 @@ struct MoonWindowCase {
   const char* to;
   double minimum_elevation_deg;
   ReferenceStation station;
-  bool two_stations;
-  ReferenceStation dx;
-  int count;
+  ReferenceStation dx;  // with dx_given
   std::array<ReferenceWindow, 4> windows;
+  int count;
+  bool dx_given;
 };
 
 // The time, the station (latitude, longitude, height), and the Moon: azimuth, elevation,
@@ -210,11 +210,10 @@ def main():
         found = windows(instant(begin), instant(finish), stations, minimum)
         second = stations[1] if len(stations) > 1 else None
         edges = ", ".join('{"%s", "%s"}' % (text_of(a), text_of(b)) for a, b in found)
-        print('    {"%s", "%s", %.1f, {%.4f, %.4f, %d}, %s, %s, %d, {{%s}}},'
+        print('    {"%s", "%s", %.1f, {%.4f, %.4f, %d}, %s, {{%s}}, %d, %s},'
               % (begin, finish, minimum, *stations[0],
-                 "true" if second else "false",
                  "{%.4f, %.4f, %d}" % second if second else "{0, 0, 0}",
-                 len(found), edges))
+                 edges, len(found), "true" if second else "false"))
     print("};")
     print()
     print("// clang-format on")

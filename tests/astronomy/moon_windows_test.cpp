@@ -28,7 +28,7 @@ TEST(MoonWindows, AgreeWithTheEphemeris) {
   double worst = 0;
   for (const MoonWindowCase& c : kMoonWindowCases) {
     std::vector<Station> stations = {StationOf(c.station)};
-    if (c.two_stations) stations.push_back(StationOf(c.dx));
+    if (c.dx_given) stations.push_back(StationOf(c.dx));
     const std::vector<MoonWindow> windows =
         FindMoonWindows(stations, At(c.from), At(c.to), c.minimum_elevation_deg);
     ASSERT_EQ(windows.size(), static_cast<std::size_t>(c.count)) << c.from;

@@ -46,6 +46,7 @@ std::vector<JsonMember> JsonLine(const std::string& line) {
 
 std::vector<std::string> NamesOf(const std::vector<JsonMember>& members) {
   std::vector<std::string> names;
+  names.reserve(members.size());
   for (const JsonMember& member : members) names.push_back(member.name);
   return names;
 }
@@ -223,7 +224,7 @@ TEST(MoonEndToEnd, WindowsAgreeWithTheEphemeris) {
         std::to_string(c.minimum_elevation_deg),
         "--position",
         Position(c.station.latitude_deg, c.station.longitude_deg, c.station.height_m)};
-    if (c.two_stations)
+    if (c.dx_given)
       arguments = With(arguments, {"--dx-position",
                                    Position(c.dx.latitude_deg, c.dx.longitude_deg, c.dx.height_m)});
     const RedirectedRun run = RunWithArguments(arguments);
