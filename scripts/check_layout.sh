@@ -13,13 +13,14 @@ declare -A may_use=(
   [console]="numbers runtime"
   [terminal]="console runtime system"
   [web]="astronomy console runtime system"
-  [linkbudget]="runtime"
+  [linkbudget]="numbers runtime"
   [astronomy]=""
   [dialogue]="console linkbudget runtime"
   [commandline]="astronomy linkbudget numbers runtime system"
+  [library]="astronomy linkbudget numbers runtime"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline"
+top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {
