@@ -480,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format=json"},
                   "",
                   "",
-                  "emecalc: option '--format' needs --solve\n" + kTryHelp,
+                  "emecalc: option '--format' needs --solve or --moon\n" + kTryHelp,
                   2}));
 
 // Out of memory on the command line, at limits of the address space from where the loader
