@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "commandline/station_solve.h"
 #include "linkbudget/station.h"
+#include "linkbudget/station_solve.h"
 
 namespace emecalc {
 

@@ -1,5 +1,6 @@
 #include "numbers/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -351,6 +352,24 @@ bool ShowsDecimalDigits(float value, int count, int first_exponent) {
 std::string FormatNumber(float value) {
   char text[kLongestNumberText];
   return std::string(text, FormatNumberInto(value, text));
+}
+
+std::string PlainNumber(float value) {
+  std::string text;
+  AppendPlainNumber(text, value);
+  return text;
+}
+
+void AppendPlainNumber(std::string& out, float value) {
+  char text[kLongestNumberText];
+  out.append(text, PlainNumberInto(value, text));
+}
+
+std::size_t PlainNumberInto(float value, char* text) {
+  const std::size_t length = FormatNumberInto(value, text);
+  if (text[0] != ' ') return length;
+  std::copy(text + 1, text + length, text);
+  return length - 1;
 }
 
 }  // namespace emecalc

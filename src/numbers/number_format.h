@@ -17,6 +17,16 @@ inline constexpr std::size_t kLongestNumberText = 13;
 // returns its length.
 std::size_t FormatNumberInto(float value, char* text);
 
+// The same text without the blank that stands for a plus sign: "7.527573", "-.01".
+std::string PlainNumber(float value);
+
+// That text added to the end of out.
+void AppendPlainNumber(std::string& out, float value);
+
+// That text written into `text`, which holds at least kLongestNumberText characters; returns
+// its length.
+std::size_t PlainNumberInto(float value, char* text);
+
 // Whether FormatNumber shows a value read from a decimal as that decimal's own digits in fixed
 // notation, so that the decimal's text (without its leading zeros, trailing fraction zeros and
 // plus sign) is the text FormatNumber gives. `value` is the single nearest to the double
