@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing what they need) and runs them: the number forms against the
 # C library's conversions, the program on a pseudo-terminal, the batch solver against mawk, gawk
-# and a lean C program, and
+# and two lean C programs, and
 # the web page in headless Chromium. Prints one table of figures and budgets, and the machine
 # they were measured on; the full outputs stay in build/bench.
 set -euo pipefail
@@ -17,7 +17,7 @@ echo "== Number forms (Google Benchmark; about half a minute)" >&2
 build/bench/bench/number_forms_bench --benchmark_color=false >build/bench/number_forms.txt 2>&1
 echo "== The program on a pseudo-terminal (about a minute)" >&2
 build/bench/bench/terminal_bench >build/bench/terminal.txt
-echo "== The batch solver against mawk, gawk and a lean C program on a million stations (about 3 minutes)" >&2
+echo "== The batch solver against mawk, gawk and two lean C programs on a million stations (about 4 minutes)" >&2
 taskset -c 0 build/bench/bench/batch_bench --folder build/bench >build/bench/batch.txt
 echo "== The web page in headless Chromium (about half a minute)" >&2
 ensure_packages "${WEB_TEST_PACKAGES[@]}"
