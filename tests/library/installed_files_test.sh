@@ -36,10 +36,10 @@ run() {
 }
 
 # pkg-config, the shared library: found at run time in the installed folder.
-for test in interface threads; do
+for test in interface threads moon; do
   # shellcheck disable=SC2046 # pkg-config's flags are words
   "$cc" "${flags[@]}" -pthread "$tests/${test}_test.c" $(pkg-config --cflags --libs emecalc) \
-    -o "$work/${test}_shared"
+    -lm -o "$work/${test}_shared"
   run "pkg-config, shared: $test" env LD_LIBRARY_PATH="$libdir" "$work/${test}_shared"
 done
 if ! ldd "$work/interface_shared" | grep -q 'libemecalc\.so\.1 => not found'; then
@@ -48,10 +48,10 @@ if ! ldd "$work/interface_shared" | grep -q 'libemecalc\.so\.1 => not found'; th
 fi
 
 # pkg-config --static: a program that needs no shared library at all.
-for test in interface threads; do
+for test in interface threads moon; do
   # shellcheck disable=SC2046
   "$cc" "${flags[@]}" -static -pthread "$tests/${test}_test.c" \
-    $(pkg-config --static --cflags --libs emecalc) -o "$work/${test}_static"
+    $(pkg-config --static --cflags --libs emecalc) -lm -o "$work/${test}_static"
   run "pkg-config --static: $test" "$work/${test}_static"
 done
 if readelf -d "$work/interface_static" | grep -q NEEDED; then
@@ -67,7 +67,7 @@ if ! cmake -S "$tests/find_package" -B "$work/cmake" -DCMAKE_C_COMPILER="$cc" \
   exit 1
 fi
 for target in emecalc emecalc_static; do
-  for test in interface threads; do
+  for test in interface threads moon; do
     run "find_package, emecalc::$target: $test" env LD_LIBRARY_PATH="$libdir" \
       "$work/cmake/${test}_test_${target}"
   done
