@@ -4,6 +4,8 @@
 # a wholly static program with pkg-config --static), and with a CMake project that finds the
 # library with find_package (emecalc::emecalc and emecalc::emecalc_static). Runs each program;
 # any failure fails the test.
+# Then the examples of docs/library.md, built and run against the same files as they stand
+# there, and the Moon's example against the installed program's --moon.
 # Usage: installed_files_test.sh BUILD_FOLDER VERSION [C compiler]
 set -euo pipefail
 build=$1
@@ -75,5 +77,27 @@ done
 if readelf -d "$work/cmake/interface_test_emecalc_static" | grep -q 'libemecalc'; then
   echo "emecalc::emecalc_static links the shared library" >&2
   status=1
+fi
+
+# The document's examples, with the installed program first on the path.
+if ! PATH="$prefix/bin:$PATH" CMAKE_PREFIX_PATH="$prefix" LD_LIBRARY_PATH="$libdir" CC="$cc" \
+  "$tests/documentation_examples.sh" "$tests/../../docs/library.md" "$work/docs"; then
+  status=1
+else
+  # The Moon's example prints the figures of the program's own --moon, as --moon rounds them.
+  IFS=, read -r _ azimuth elevation _ distance loss doppler _ _ _ _ dx_loss dx_doppler \
+    < <("$prefix/bin/emecalc" --moon --locator JO60LJ --dx FN42 --frequency 1296 \
+      --at 2027-01-03T20:00Z)
+  expected="azimuth $azimuth, elevation $elevation, distance $distance km
+echo $loss dB, $doppler Hz; to FN42 $dx_loss dB, $dx_doppler Hz
+$("$prefix/bin/emecalc" --moon --windows --locator JO60LJ --dx FN42 --min-elevation 5 \
+    --from 2027-01-03T00:00Z --to 2027-01-06T00:00Z | awk -F, '{ print $1 " to " $2 }')"
+  if [ "$(LD_LIBRARY_PATH="$libdir" "$work/docs/moon")" != "$expected" ]; then
+    echo "the Moon's example differs from the program's --moon, which writes:" >&2
+    echo "$expected" >&2
+    status=1
+  else
+    echo "the Moon's example: as the program's --moon writes it"
+  fi
 fi
 exit "$status"
