@@ -96,7 +96,7 @@ size_t emecalc_format_time(emecalc_time time, char* text, size_t size) {
     if (size > 0 && text != nullptr) text[0] = '\0';
     return 0;
   }
-  char formatted[EMECALC_TIME_TEXT_SIZE];
+  char formatted[EMECALC_TIME_TEXT_SIZE] = {};
   std::size_t length = 0;
   try {
     const std::string written = emecalc::UtcText(*instant);
