@@ -131,6 +131,18 @@ CommandLine StationForm(CommandLine command, const std::vector<std::string>& val
   return command;
 }
 
+// Makes getopt_long start afresh, whatever an earlier parse left (its place in the arguments,
+// and in a cluster of short options): the BSDs and macOS by optreset, the GNU C library, which
+// has none, by an optind of 0.
+void StartGetoptAfresh() {
+#if defined(EMECALC_HAVE_OPTRESET)
+  optreset = 1;
+  optind = 1;
+#else
+  optind = 0;
+#endif
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
@@ -139,7 +151,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   bool solve = false;
   std::string_view solve_option;  // the first option that needs --solve
   CommandLine command;
-  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  StartGetoptAfresh();
   opterr = 0;  // the problems are told by the caller, not printed by getopt
   int first_operand = argc;
   for (;;) {
