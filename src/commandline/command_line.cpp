@@ -150,9 +150,21 @@ std::string SweepProblem(const CommandLine& command) {
   return {};
 }
 
+// An operand that looks like an option (-h, --format=json): options are read only before the
+// operands, so it was given too late.
+bool LooksLikeOption(std::string_view operand) {
+  return operand.size() >= 2 && operand[0] == '-' && !IsNegativeValue(operand);
+}
+
 CommandLine StationForm(CommandLine command, const std::vector<std::string>& values) {
-  if (values.size() != static_cast<std::size_t>(kParameterCount))
-    return Usage("--solve needs nine values, " + std::to_string(values.size()) + " given");
+  if (values.size() != static_cast<std::size_t>(kParameterCount)) {
+    std::string problem = "--solve needs nine values, " + std::to_string(values.size()) + " given";
+    for (const std::string& value : values) {
+      if (LooksLikeOption(value))
+        return Usage(problem + ": options such as '" + value + "' go before the values");
+    }
+    return Usage(problem);
+  }
   command.form = ProgramForm::SolveStation;
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     const std::string& text = values[static_cast<std::size_t>(i - 1)];

@@ -60,6 +60,7 @@ TEST(MoonRequest, ReadsPositionsWithAnOptionalHeight) {
 CommandLine Parse(std::vector<std::string> words) {
   words.insert(words.begin(), "emecalc");
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   return ParseCommandLine(static_cast<int>(words.size()), argv.data());
