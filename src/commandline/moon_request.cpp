@@ -9,6 +9,9 @@ namespace emecalc {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// 1 PHz: far above any radio band, and far below where a Doppler shift stops being a number
+// the rows can write.
+constexpr double kHighestFrequencyMhz = 1e9;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -78,6 +81,8 @@ std::string ReadFrequencyOption(std::string_view text, std::optional<double>& fr
   const std::optional<double> value = ReadDecimalDouble(text);
   if (!value || *value <= 0)
     return "--frequency: " + Quoted(text) + " is not a positive number of MHz";
+  if (*value > kHighestFrequencyMhz)
+    return "--frequency: " + std::string(text) + " MHz is beyond radio, above 1000000000 MHz";
   frequency_mhz = value;
   return {};
 }
