@@ -16,6 +16,8 @@ declare -A may_use=(
   [linkbudget]="runtime"
   [dialogue]="console linkbudget runtime"
   [commandline]="linkbudget numbers runtime system"
+  [python]="library"
+  [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
 top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
