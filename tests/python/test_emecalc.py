@@ -293,8 +293,10 @@ def test_the_stored_values_bit_for_bit(stored_values):
 # ---- The documentation's example --------------------------------------------------------------
 
 
-def test_the_example_runs():
-    example = Path(__file__).resolve().parents[2] / "docs" / "examples" / "python_example.py"
+def test_the_example_runs_as_the_documentation_shows_it():
+    docs = Path(__file__).resolve().parents[2] / "docs"
+    example = docs / "examples" / "python_example.py"
+    assert f"```python\n{example.read_text()}```" in (docs / "modules.md").read_text()
     run = subprocess.run([sys.executable, example], capture_output=True, text=True, check=True)
     lines = run.stdout.splitlines()
     assert lines[0] == "signal-to-noise ratio: 7.527573 dB"

@@ -237,6 +237,14 @@ test('the stored values bit for bit under node', async () => {
 
 // ---- The examples and the types ---------------------------------------------------------------
 
+test('the documentation shows the examples as they are', () => {
+  const documentation = readFileSync(join(examples, '..', 'modules.md'), 'utf8');
+  for (const [file, language] of [['node_example.mjs', 'js'], ['page_example.html', 'html']]) {
+    const text = readFileSync(join(examples, file), 'utf8');
+    assert.ok(documentation.includes('```' + language + '\n' + text + '```'), file);
+  }
+});
+
 test('the node example runs from the installed package', () => {
   copyFileSync(join(examples, 'node_example.mjs'), join(project, 'node_example.mjs'));
   const lines = execFileSync(process.execPath, ['node_example.mjs'], { cwd: project, encoding: 'utf8' })
