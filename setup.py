@@ -36,6 +36,8 @@ class CMakeBuild(build_ext):
             "-DEMECALC_PYTHON=ON",
             "-DCMAKE_BUILD_TYPE=Release",
             f"-DPython_EXECUTABLE={sys.executable}",
+            # The options a build before may have set, back to their defaults.
+            "-DEMECALC_WERROR=OFF", "-UCMAKE_CXX_FLAGS_RELEASE",
         ]
         configure += shlex.split(os.environ.get("EMECALC_CMAKE_ARGS", ""))
         subprocess.run(configure, check=True)
