@@ -61,7 +61,8 @@ class Solution:
     unknown: the name of the quantity solved ("snr_db").
     values:  the nine names to the station's values after the solve, the solved one included;
              each a Python float holding the single-precision value exactly.
-    text:    the nine names to the values as the results screen shows them ("7.527573", ".5").
+    text:    the nine names to the values as the results screen and the command line show them
+             ("7.527573", ".5").
     """
 
     unknown: str
@@ -128,5 +129,6 @@ def read_value(text: str) -> float:
 
 
 def format_value(value: float) -> str:
-    """A value (rounded to single precision) as the screens show it: "7.527573", ".5", "-1"."""
+    """A value (rounded to single precision) as the screens show it, without the blank that
+    stands for a plus sign, as the command line writes it: "7.527573", ".5", "-1", "1E+20"."""
     return _emecalc.format_value(value)
