@@ -9,6 +9,7 @@
 
 #include "commandline/batch_line.h"
 #include "commandline/output_end.h"
+#include "commandline/quoted_bytes.h"
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
@@ -17,6 +18,7 @@ namespace emecalc {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines of one file, read in large pieces; a line is kept only up to kLongestBatchLine.
 struct LineReader {
@@ -113,7 +115,7 @@ LineRead NextLine(LineReader& reader, std::string_view& line) {
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteMessage(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + QuotedBytes(text) + "\n");
 }
 
 // Solves the lines of one open file; false when any of them failed.
@@ -131,6 +133,8 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
       return false;
     }
+    // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
     BatchLine result;
     if (read == LineRead::TooLong) {
       result.kind = BatchLineKind::Station;

@@ -1,5 +1,6 @@
 #include "commandline/station_output.h"
 
+#include "commandline/quoted_bytes.h"
 #include "linkbudget/failure_cause.h"
 #include "linkbudget/quantity_names.h"
 #include "numbers/number_format.h"
@@ -29,8 +30,16 @@ void AppendJsonNumber(std::string& out, const std::string& text) {
   out.append(text, digits);
 }
 
-// A text as a JSON string. Control characters are escaped; bytes that are not UTF-8 (a batch
-// file may hold anything) become U+FFFD, so that every line is strict JSON.
+// A control character below U+0100 as JSON escapes it: \u001b.
+void AppendControlEscape(std::string& out, unsigned char code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u00";
+  out += kHex[code >> 4U];
+  out += kHex[code & 0xFU];
+}
+
+// A text as a JSON string. Control characters (C0, DEL and C1) are escaped; bytes that are not
+// UTF-8 (a batch file may hold anything) become U+FFFD, so that every line is strict JSON.
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
@@ -40,30 +49,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
       ++i;
     } else if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4U];
-      out += kHex[c & 0xFU];
+      AppendControlEscape(out, c);
       ++i;
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
     } else {
-      // A UTF-8 sequence: its length from the first byte, its continuation bytes 10xxxxxx,
-      // no overlong form, no surrogate, nothing above U+10FFFF.
-      const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                                 : c >= 0xE0 && c <= 0xEF ? 3
-                                 : c >= 0xF0 && c <= 0xF4 ? 4
-                                                          : 0;
-      bool valid = length != 0 && i + length <= text.size();
-      for (std::size_t k = 1; valid && k < length; ++k)
-        valid = (static_cast<unsigned char>(text[i + k]) & 0xC0U) == 0x80U;
-      if (valid && length >= 3) {
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        valid = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
-                !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
-      }
-      if (valid) {
+      const std::size_t length = Utf8SequenceLength(text, i);
+      const auto second = static_cast<unsigned char>(length == 2 ? text[i + 1] : 0);
+      if (c == 0xC2 && second >= 0x80 && second < 0xA0) {
+        AppendControlEscape(out, second);  // a C1 control, U+0080 to U+009F
+        i += 2;
+      } else if (length != 0) {
         out.append(text.substr(i, length));
         i += length;
       } else {
@@ -107,7 +104,8 @@ void AppendJson(long line, const StationRecord& record, std::string& out) {
 }
 
 void AppendText(long line, const StationRecord& record, std::string& out) {
-  if (record.solved == 0) out += std::to_string(line) + ": " + ProblemText(record) + "\n";
+  if (record.solved == 0)
+    out += std::to_string(line) + ": " + QuotedBytes(ProblemText(record)) + "\n";
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (!Shown(record, i)) continue;
     out += ParameterLabel(i);

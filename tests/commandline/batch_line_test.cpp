@@ -90,8 +90,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"eight values", "500,1,22,252,22,.5,.8,-1", ",,,,,,,,", "9 values needed, 8 found"},
         LineRow{"ten values", "500 1 22 252 22 .5 .8 50 -1 0", ",,,,,,,,",
                 "9 values needed, 10 found"},
-        LineRow{"a comma at the end", "500,1,22,252,22,.5,.8,50,-1,", ",,,,,,,,",
+        // One separator after the ninth value, as spreadsheets write a line, ends it.
+        LineRow{"a comma at the end", "500,1,22,252,22,.5,.8,50,-1,",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"a semicolon and a blank at the end", "500;1;22;252;22;.5;.8;50;-1; ",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"two commas at the end", "500,1,22,252,22,.5,.8,50,-1,,", ",,,,,,,,",
+                "9 values needed, 11 found"},
+        LineRow{"a tenth value after the ninth", "500,1,22,252,22,.5,.8,50,-1,0", ",,,,,,,,",
                 "9 values needed, 10 found"},
+        // Numbers in double quotes, as spreadsheets write cells they hold as text.
+        LineRow{"quoted numbers", "\"500\",\"1\",\"22\",\"252\",\"22\",\".5\",\".8\",\"50\",\"-1\"",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"quoted numbers with blanks, semicolons",
+                " \"500\" ;\" 1\";22;252;22;.5;.8;\"50 \";\"-1\"",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"a quote that is not closed", "\"500,1,22,252,22,.5,.8,50,-1",
+                ",1,22,252,22,.5,.8,50,", "value 1 (\"500) is not a number"},
+        LineRow{"a quoted word", "500,1,22,252,22,.5,.8,\"x\",-1", "500,1,22,252,22,.5,.8,,",
+                "value 8 (x) is not a number"},
         LineRow{"one word", "garbage", ",,,,,,,,", "9 values needed, 1 found"},
         // Semicolons, as spreadsheets write CSV where the comma is the decimal mark.
         LineRow{"semicolons", "500;1;22;252;22;.5;.8;50;-1", "500,1,22,252,22,.5,.8,50,7.527573",
@@ -123,7 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "value 1 (P) is not a number"},
         LineRow{"a number among names", "P,L1,G1,Lp,G2,L2,NF,B,-1", ",,,,,,,,",
                 "value 1 (P) is not a number"},
-        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"}));
+        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"},
+        LineRow{"a header with a semicolon at the end", "P;L1;G1;Lp;G2;L2;NF;B;SNR;",
+                "P;L1;G1;Lp;G2;L2;NF;B;SNR;", ""},
+        // Words that spell a missing number are values, not names: a row of them is a station
+        // that cannot be read. One name among them makes a header.
+        LineRow{"a row of NaN", "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN", ",,,,,,,,",
+                "value 1 (NaN) is not a number"},
+        LineRow{"a row of NA and N/A", "NA NA na N/A NA NA nan NA \"NA\"", ",,,,,,,,",
+                "value 1 (NA) is not a number"},
+        LineRow{"infinities and nulls", "inf;Infinity;INF;null;NULL;None;NaN;NA;inf", ",,,,,,,,",
+                "value 1 (inf) is not a number"},
+        LineRow{"one name among missing numbers", "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,snr",
+                "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,snr", ""}));
 
 }  // namespace
 }  // namespace emecalc
