@@ -65,7 +65,7 @@ configure_test_build() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
   local options
   mapfile -t options < <(debian_build_options)
-  configure "$test_build" g++ "${options[@]}"
+  configure "$test_build" g++ "${options[@]}" -DEMECALC_REQUIRE_LINUX_TESTS=ON
   test_configured=1
 }
 
@@ -387,7 +387,7 @@ stage_libcxx_sanitize() {
   # Line tables alone give the reports their files and lines at little cost.
   CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -gline-tables-only" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-    -DEMECALC_GTEST_SOURCE=/usr/src/googletest
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest -DEMECALC_REQUIRE_LINUX_TESTS=ON
   cmake --build "$folder" -j "$jobs"
   # Every report goes to a file of its own as well as failing its test, so that none is lost in
   # a test's output; the stage fails on any report.
