@@ -6,6 +6,7 @@
 #include "commandline/field_problem.h"
 #include "linkbudget/station.h"
 #include "numbers/number_field.h"
+#include "numbers/number_parse.h"
 
 namespace emecalc {
 namespace {
@@ -121,10 +122,40 @@ bool IsHeader(const Fields& fields) {
   return any_word;
 }
 
+// The station of a line of nine plain decimals separated by commas, the line most batches are
+// made of, made in `record` (a fresh one); false for any other line, which the general reading
+// below takes. Such a line is no comment, no header (a name begins with a letter), has no
+// semicolon and no blank, so the general reading would split it at its commas the same way and
+// read each field as this plain decimal.
+bool SolvePlainLine(std::string_view line, StationRecord& record) {
+  StationParameters values;
+  values[0] = 0;
+  std::size_t at = 0;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(kParameterCount); ++i) {
+    PlainDecimal plain;
+    const std::size_t end = ScanPlainDecimal(line, at, plain);
+    const bool last = i == static_cast<std::size_t>(kParameterCount);
+    if (end == at || (last ? end != line.size() : end == line.size() || line[end] != ',')) {
+      return false;
+    }
+    values[i] = plain.value;
+    record.typed[i] = ShownPart(line.substr(at), plain);
+    at = end + 1;
+  }
+  const StationSolution solution = SolveStation(values);
+  FillRecord(solution, record);
+  record.typed[static_cast<std::size_t>(solution.unknown)] = {};  // solved, or left out
+  return true;
+}
+
 }  // namespace
 
 BatchLine SolveBatchLine(std::string_view line) {
   BatchLine result;
+  result.kind = BatchLineKind::Station;
+  if (SolvePlainLine(line, result.record)) return result;
+  result.record.typed = {};  // what the plain reading found before it gave up
+  result.kind = BatchLineKind::Copied;
   if (IsCopiedUnchanged(line)) return result;
   const Fields fields = SplitFields(line);
   if (IsHeader(fields)) {
@@ -139,6 +170,7 @@ BatchLine SolveBatchLine(std::string_view line) {
     return result;
   }
   StationParameters values{};
+  std::array<std::string_view, kParameterCount + 1> typed{};
   ParameterIndex last_negative = 0;  // the unknown as far as the values read tell
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     const std::string_view text = Unquoted(fields.text[static_cast<std::size_t>(i - 1)]);
@@ -148,15 +180,20 @@ BatchLine SolveBatchLine(std::string_view line) {
       continue;
     }
     values[static_cast<std::size_t>(i)] = field.value;
+    typed[static_cast<std::size_t>(i)] = field.shown;
     record.shown[static_cast<std::size_t>(i)] = true;
     if (field.value < 0) last_negative = i;
   }
+  // The unknown's text goes: it is solved, or left out.
+  typed[static_cast<std::size_t>(last_negative)] = {};
   if (!record.error.empty()) {
     record.values = values;
+    record.typed = typed;
     record.shown[static_cast<std::size_t>(last_negative)] = false;  // element 0 is never shown
     return result;
   }
   record = RecordOf(SolveStation(values));
+  record.typed = typed;
   return result;
 }
 

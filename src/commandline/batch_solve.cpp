@@ -118,6 +118,14 @@ void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   WriteMessage(err_fd, "emecalc: " + QuotedBytes(text) + "\n");
 }
 
+// The station of a line longer than kLongestBatchLine, which is not read.
+BatchLine TooLongLine() {
+  BatchLine result;
+  result.kind = BatchLineKind::Station;
+  result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
+  return result;
+}
+
 // Solves the lines of one open file; false when any of them failed.
 bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOutput& output,
                int err_fd) {
@@ -135,13 +143,7 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
     }
     // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
     if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-    BatchLine result;
-    if (read == LineRead::TooLong) {
-      result.kind = BatchLineKind::Station;
-      result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
-    } else {
-      result = SolveBatchLine(line);
-    }
+    const BatchLine result = read == LineRead::TooLong ? TooLongLine() : SolveBatchLine(line);
     AppendBatchLine(format, number, line, result, output.pending);
     Write(output, {});
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {

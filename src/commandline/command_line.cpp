@@ -257,6 +257,18 @@ CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operan
   return command;
 }
 
+// Makes getopt_long start afresh, whatever an earlier parse left (its place in the arguments,
+// and in a cluster of short options): the BSDs and macOS by optreset, the GNU C library, which
+// has none, by an optind of 0.
+void StartGetoptAfresh() {
+#if defined(EMECALC_HAVE_OPTRESET)
+  optreset = 1;
+  optind = 1;
+#else
+  optind = 0;
+#endif
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
@@ -268,7 +280,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   std::string_view moon_option;     // the first of the Moon's options
   std::string_view windows_option;  // --windows or --min-elevation, which need --moon
   CommandLine command;
-  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  StartGetoptAfresh();
   opterr = 0;  // the problems are told by the caller, not printed by getopt
   int first_operand = argc;
   for (;;) {

@@ -1,5 +1,7 @@
 #include "commandline/station_output.h"
 
+#include <algorithm>
+
 #include "commandline/quoted_bytes.h"
 #include "linkbudget/failure_cause.h"
 #include "linkbudget/quantity_names.h"
@@ -12,8 +14,21 @@ bool Shown(const StationRecord& record, ParameterIndex i) {
   return record.shown[static_cast<std::size_t>(i)];
 }
 
+// The text of a value that stands in the output, as the screens show it.
+void AppendValue(std::string& out, const StationRecord& record, ParameterIndex i) {
+  const auto at = static_cast<std::size_t>(i);
+  if (record.typed[at].empty()) {
+    AppendPlainNumber(out, record.values[at]);
+    return;
+  }
+  if (record.values[at] < 0) out += '-';
+  out += record.typed[at];
+}
+
 std::string ValueText(const StationRecord& record, ParameterIndex i) {
-  return PlainNumber(record.values[static_cast<std::size_t>(i)]);
+  std::string text;
+  AppendValue(text, record, i);
+  return text;
 }
 
 // A value's text as a JSON number: the screen's digits, with the 0 that JSON needs before a
@@ -72,12 +87,28 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The CSV line of a station, written in place: at most nine values of at most
+// kLongestNumberText characters each (a typed text is the text FormatNumber would give), the
+// commas between them and the line end.
 void AppendCsv(const StationRecord& record, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + kParameterCount * (kLongestNumberText + 1));
+  char* const begin = out.data() + start;
+  char* at = begin;
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
-    if (i > 1) out += ',';
-    if (Shown(record, i)) AppendPlainNumber(out, record.values[static_cast<std::size_t>(i)]);
+    if (i > 1) *at++ = ',';
+    if (!Shown(record, i)) continue;
+    const auto index = static_cast<std::size_t>(i);
+    const std::string_view typed = record.typed[index];
+    if (typed.empty()) {
+      at += PlainNumberInto(record.values[index], at);
+      continue;
+    }
+    if (record.values[index] < 0) *at++ = '-';
+    at = std::copy(typed.begin(), typed.end(), at);
   }
-  out += '\n';
+  *at++ = '\n';
+  out.resize(start + static_cast<std::size_t>(at - begin));
 }
 
 void AppendJson(long line, const StationRecord& record, std::string& out) {
@@ -121,6 +152,11 @@ void AppendText(long line, const StationRecord& record, std::string& out) {
 
 StationRecord RecordOf(const StationSolution& solution) {
   StationRecord record;
+  FillRecord(solution, record);
+  return record;
+}
+
+void FillRecord(const StationSolution& solution, StationRecord& record) {
   record.values = solution.values;
   record.shown.fill(true);
   record.shown[0] = false;
@@ -133,7 +169,6 @@ StationRecord RecordOf(const StationSolution& solution) {
   } else {
     record.solved = solution.unknown;
   }
-  return record;
 }
 
 std::string ProblemText(const StationRecord& record) {
