@@ -31,7 +31,7 @@ steps=$(sed -n '/^This program calculates/q;p' "$work/first")
 [[ "$(sed -n 2p <<<"$steps")" =~ ^Building\ emecalc\ in\ build/release,\ [0-9]+\ jobs\ at\ a\ time:$ ]] ||
   fail "the second line is not the building step: $(sed -n 2p <<<"$steps")"
 progress=$(sed -n '3,$p' <<<"$steps")
-bad=$(grep -Ev '^\[ *[0-9]+%\] (compiling src/[a-z0-9_/]+\.cpp|linking [a-z_.]+|making [a-z0-9_.]+)$' <<<"$progress" || true)
+bad=$(grep -Ev '^\[ *[0-9]+%\] (compiling src/[A-Za-z0-9_/]+\.(cpp|cxx)|linking [a-z_.]+|making [a-z0-9_.]+)$' <<<"$progress" || true)
 [ -z "$bad" ] || fail "lines of the build that are not its progress: $bad"
 grep -qx '\[ *[0-9]*%\] compiling src/main.cpp' <<<"$progress" || fail "no line for src/main.cpp"
 [ "$(tail -n 1 <<<"$progress")" = "[100%] linking emecalc" ] ||
