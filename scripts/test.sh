@@ -30,6 +30,7 @@ stage_table=(
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
+  "windows: the MinGW-w64 cross-build and its zip, its tests and the unpacked program under wine"
   "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 )
 
@@ -325,6 +326,52 @@ stage_aarch64() {
   "$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
 }
 
+# The Windows program and the tests of its libraries, built with MinGW-w64 and run under wine
+# in a prefix of the build folder's own (made first, so that the programs started side by side
+# do not each begin to make it), without a display and without questions.
+stage_windows() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+  local windows="$build/windows" test wine launcher prefix
+  cmake -S . -B "$windows" --no-warn-unused-cli "${release[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
+  windows=$(cd "$windows" && pwd)
+  prefix="$windows/wine-prefix"
+  wine=(env --unset=DISPLAY --unset=WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64)
+  launcher=$(IFS=';' && echo "${wine[*]}")
+  if [ ! -f "$prefix/system.reg" ]; then
+    "${wine[@]}" wineboot --init >"$windows/wineboot.log" 2>&1 ||
+      { cat "$windows/wineboot.log" >&2; return 1; }
+  fi
+  cmake --build "$windows" -j "$jobs" --target emecalc_zip numbers_test runtime_test system_test \
+    linkbudget_test commandline_test check_references_test number_format_check_test \
+    number_parse_check_test solver_property_test solver_stored_values_test
+  record_stored_values
+  build_test_targets emecalc
+  # Left out: three tests whose reference is glibc's own long double functions (std::pow,
+  # std::exp and std::log), which MinGW-w64's C library computes otherwise; the stored values
+  # below show that the solver's results are the same.
+  local glibc_references=X87TenToThe.*:SoftwareExtendedAgainstHardware.Functions*
+  in_parallel "the stored values against the 80-bit build, under wine" \
+    "${wine[@]}" "$windows/tests/checks/solver_stored_values_test.exe" compare "$stored_values"
+  for test in checks/solver_property_test checks/number_parse_check_test \
+    checks/number_format_check_test checks/check_references_test numbers/numbers_test \
+    runtime/runtime_test system/system_test linkbudget/linkbudget_test \
+    commandline/commandline_test; do
+    in_parallel "$test under wine" "${wine[@]}" "$windows/tests/$test.exe" --gtest_brief=1 \
+      --gtest_filter="-$glibc_references"
+  done
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample under wine" cmake -DPROGRAM="$windows/emecalc.exe" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME=$sample \
+      -DWORK="$windows/tests/commandline/batch_samples" "-DLAUNCHER=$launcher" \
+      -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+  scripts/check_windows.sh "$windows" "$test_build/emecalc"
+}
+
 # One build for two checks: clang with libc++ (the C++ library of macOS and FreeBSD) builds
 # everything and passes every test, and every test runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -373,7 +420,7 @@ if [ ${#chosen[@]} -eq 0 ]; then
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
     "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do
