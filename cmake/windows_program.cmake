@@ -8,14 +8,6 @@ target_link_options(emecalc_options INTERFACE -static)
 add_executable(emecalc src/main.cpp src/screens_windows.cpp)
 target_link_libraries(emecalc PRIVATE emecalc_commandline emecalc_system emecalc_options)
 
-# Link-time optimisation of the batch's libraries, as in every Release build.
-include(CheckIPOSupported)
-check_ipo_supported(RESULT EMECALC_IPO_SUPPORTED LANGUAGES CXX)
-if(EMECALC_IPO_SUPPORTED)
-  set_property(TARGET emecalc_numbers emecalc_runtime emecalc_linkbudget emecalc_commandline
-    PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
-endif()
-
 # emecalc-<version>-windows-x86_64.zip: one folder of that name holding the program (without
 # its symbols), the README and the licence (LICENSE.txt, which Windows opens by its name).
 set(EMECALC_ZIP_NAME emecalc-${PROJECT_VERSION}-windows-x86_64)

@@ -13,12 +13,13 @@ declare -A may_use=(
   [console]="numbers runtime"
   [terminal]="console runtime system"
   [web]="console runtime system"
-  [linkbudget]="runtime"
+  [linkbudget]="numbers runtime"
   [dialogue]="console linkbudget runtime"
   [commandline]="linkbudget numbers runtime system"
+  [library]="linkbudget numbers runtime"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console terminal web linkbudget dialogue commandline library"
 
 faults=0
 fault() {

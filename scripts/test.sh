@@ -26,6 +26,7 @@ stage_table=(
   "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
+  "clang-release: clang's Release build (link-time optimisation, no sanitizers) against GCC's"
   "web: the page's core under node against the native program, the page in headless Chromium"
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
@@ -203,6 +204,30 @@ stage_software_extended() {
   end_parallel
 }
 
+# The program as its users build it with clang (the compiler of FreeBSD and macOS): Release,
+# link-time optimisation through GNU ld, no sanitizers. Its stored values and its output on the
+# batch samples must be the GCC build's, byte for byte.
+stage_clang_release() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}"
+  local folder="$build/clang-release" sample
+  CC=clang configure "$folder" clang++ -DCMAKE_BUILD_TYPE=Release -DEMECALC_WERROR=ON
+  folder=$(cd "$folder" && pwd)  # the samples run in their own folder
+  if ! grep -q -e '-flto' "$folder/CMakeFiles/emecalc.dir/link.txt"; then
+    echo "clang's Release build links the program without link-time optimisation" >&2
+    return 1
+  fi
+  cmake --build "$folder" -j "$jobs" --target emecalc solver_stored_values_test
+  record_stored_values
+  in_parallel "the stored values against the GCC build" \
+    "$folder/tests/checks/solver_stored_values_test" compare "$stored_values"
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample.csv" cmake -DPROGRAM="$folder/emecalc" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME="$sample" \
+      -DWORK="$folder/batch_samples" -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+}
+
 stage_web() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
@@ -266,6 +291,11 @@ for folder, parts in ((test_build, ('src', 'tests')), (fuzz_build, ('fuzz',))):
     with open(os.path.join(folder, 'compile_commands.json')) as f:
         for entry in json.load(f):
             path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+            # The C library compiles its own copies of the solving sources; each is checked
+            # as the program compiles it. GCC's -fno-gnu-unique is unknown to clang.
+            if 'emecalc_library_objects.dir/__/' in entry['command']:
+                continue
+            entry['command'] = entry['command'].replace(' -fno-gnu-unique', '')
             if os.path.relpath(path, top).split(os.sep)[0] in parts and path not in seen:
                 seen.add(path)
                 entries.append(entry)
@@ -419,8 +449,8 @@ if [ ${#chosen[@]} -eq 0 ]; then
   # A whole run installs everything at once (each stage alone installs what it needs).
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-    "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    "${ANALYSIS_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" \
+    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do
