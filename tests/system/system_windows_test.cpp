@@ -53,7 +53,9 @@ TEST(WindowsWrites, EveryByteArrivesAsItWas) {
   Write(output, "b\n");
   EXPECT_TRUE(Flush(output));
   pipe.Close(1);
-  EXPECT_EQ(ReadAll(pipe.fds[0]), std::string(kBytes) + "a,b\n");
+  const std::string read = ReadAll(pipe.fds[0]);
+  EXPECT_EQ(std::string_view(read).substr(0, kBytes.size()), kBytes);
+  EXPECT_EQ(std::string_view(read).substr(kBytes.size()), "a,b\n");
 }
 
 // Windows tells a pipe without its reader by one of three codes; the program knows it as EPIPE,
