@@ -2,9 +2,9 @@
 # Checks the Windows zip of a MinGW-w64 build folder: unpacks it into a temporary folder and
 # runs the program from there under wine, with a clean environment, against this machine's
 # program. The zip holds the program, the README and the licence; the program loads only
-# Windows's own DLLs; every command-line form (one-shot, batch, each format, sweeps, errors)
-# writes the same bytes and ends with the same status as on Linux, input with DOS line ends
-# included; without arguments it says in one line that the screens need a terminal (status 2);
+# Windows's own DLLs; every command-line form (one-shot, batch, each format, sweeps, errors,
+# and --moon, its rows, windows and path loss) writes the same bytes and ends with the same
+# status as on Linux, input with DOS line ends included; without arguments it says in one line that the screens need a terminal (status 2);
 # a closed pipe ends it quietly with 141, a full disk is told as on Linux, and Ctrl-C ends it
 # with Windows's STATUS_CONTROL_C_EXIT.
 #
@@ -83,6 +83,15 @@ done
 same_as_native "a sweep" "$work/nothing" --solve --sweep tx_power_w=100:1500:100 0 1 22 252 22 .5 .8 50 -1
 same_as_native "a grid of sweeps as json" "$work/nothing" --solve --format=json --sweep 1=100:300:100 \
   --sweep rx_noise_figure_db=.2:.6:.1 0 1 22 252 22 .5 .8 50 -1
+from=(--from 2027-01-03T00:00Z --to 2027-01-05T00:00Z)
+same_as_native "the Moon at a time" "$work/nothing" --moon --locator JO60LJ --frequency 1296 \
+  --at 2027-01-03T20:00Z
+same_as_native "the Moon over a path in steps, as json" "$work/nothing" --moon --format=json \
+  --locator JO60LJ --dx FN42 --frequency 144 "${from[@]}" --step 17m
+same_as_native "the Moon's windows as text" "$work/nothing" --moon --format=text --windows \
+  --position 50.4,12.96,300 --dx-position -33.9,18.4 --min-elevation 10 "${from[@]}"
+same_as_native "the Moon's path loss in a solve" "$work/nothing" --solve --header --locator JO60LJ \
+  --dx FN42 --frequency 1296 "${from[@]}" --step 1h 500 1 30 moon 30 .5 .8 50 -1
 same_as_native "files, standard input and failures" "$work/dos.csv" --solve mixed.csv - failing.csv
 same_as_native "a file that is missing and a folder" "$work/nothing" --solve missing.csv folder
 same_as_native "a station that cannot be solved" "$work/nothing" --solve 0 1 22 252 22 .5 .8 50 -1

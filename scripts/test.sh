@@ -22,7 +22,7 @@ stage_table=(
   "cppcheck: cppcheck over src/"
   "layout: the includes of src/ point down the library table; ncurses in src/terminal/ only"
   "quick: the test build; unit, dialogue, check and end-to-end tests (the fast loop)"
-  "symbols: no external symbol defined in two of the program's libraries"
+  "symbols: no external symbol defined in two of the program's libraries; no C maths import"
   "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
@@ -217,6 +217,7 @@ stage_clang_release() {
     return 1
   fi
   cmake --build "$folder" -j "$jobs" --target emecalc solver_stored_values_test
+  scripts/check_imports.sh "$folder/emecalc"
   record_stored_values
   in_parallel "the stored values against the GCC build" \
     "$folder/tests/checks/solver_stored_values_test" compare "$stored_values"
@@ -326,6 +327,7 @@ stage_aarch64() {
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
     console_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
     number_parse_check_test solver_property_test solver_stored_values_test
+  scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
   # of the program; they run below from a harness of this machine) and three death tests of the
@@ -375,7 +377,7 @@ stage_windows() {
       { cat "$windows/wineboot.log" >&2; return 1; }
   fi
   cmake --build "$windows" -j "$jobs" --target emecalc_zip numbers_test runtime_test system_test \
-    linkbudget_test commandline_test check_references_test number_format_check_test \
+    linkbudget_test astronomy_test commandline_test check_references_test number_format_check_test \
     number_parse_check_test solver_property_test solver_stored_values_test
   record_stored_values
   build_test_targets emecalc
@@ -388,7 +390,7 @@ stage_windows() {
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
     runtime/runtime_test system/system_test linkbudget/linkbudget_test \
-    commandline/commandline_test; do
+    astronomy/astronomy_test commandline/commandline_test; do
     in_parallel "$test under wine" "${wine[@]}" "$windows/tests/$test.exe" --gtest_brief=1 \
       --gtest_filter="-$glibc_references"
   done

@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format=json"},
                   "",
                   "",
-                  "emecalc: option '--format' needs --solve\n" + kTryHelp,
+                  "emecalc: option '--format' needs --solve or --moon\n" + kTryHelp,
                   2}));
 
 // Each output line of a JSON run read by a strict JSON reader.
