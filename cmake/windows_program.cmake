@@ -7,6 +7,9 @@ target_link_options(emecalc_options INTERFACE -static)
 
 add_executable(emecalc src/main.cpp src/screens_windows.cpp)
 target_link_libraries(emecalc PRIVATE emecalc_commandline emecalc_system emecalc_options)
+# The link map beside it, with the cross reference of its symbols: scripts/check_imports.sh
+# reads there which of the C library's functions the program's code refers to.
+target_link_options(emecalc PRIVATE -Wl,-Map=$<TARGET_FILE_DIR:emecalc>/emecalc.map,--cref)
 
 # emecalc-<version>-windows-x86_64.zip: one folder of that name holding the program (without
 # its symbols), the README and the licence (LICENSE.txt, which Windows opens by its name).

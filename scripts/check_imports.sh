@@ -17,7 +17,20 @@ nm=${NM:-nm}
 transcendental='exp|exp2|exp10|expm1|log|log10|log2|log1p|pow|sin|cos|tan|sincos|asin|acos|atan'
 transcendental+='|atan2|sinh|cosh|tanh|asinh|acosh|atanh|cbrt|hypot|erf|erfc|lgamma|tgamma'
 
-imports=$("$nm" -D --undefined-only "$1" | awk '{ print $NF }' | sed 's/@.*//')
+# A Windows program (MinGW-w64) links its C library's maths statically, and with a function
+# it uses comes any other of the same object (sincosl with sincos): there the functions its
+# code refers to are read from the cross-reference table of its link map (PROGRAM.map, made
+# with -Wl,--cref), each symbol with a line for every file that refers to it after the line of
+# the file that defines it.
+if [ "$(head -c 2 "$1")" = MZ ]; then
+  map=${1%.exe}.map
+  [ -f "$map" ] || { echo "Import check: no link map $map" >&2; exit 2; }
+  imports=$(awk '/^Cross Reference Table/ { table = 1; next }
+    table && /^[^ ]/ { symbol = $1; next }
+    table && /^ +[^ ]/ && symbol != "" { print symbol }' "$map" | sed 's/^__imp_//' | sort -u)
+else
+  imports=$("$nm" -D --undefined-only "$1" | awk '{ print $NF }' | sed 's/@.*//')
+fi
 refused=$(echo "$imports" | grep -E -x "(__)?($transcendental)[lf](_finite)?" || true)
 if [ -n "$refused" ]; then
   echo "$refused" | sed 's/^/imports /' >&2

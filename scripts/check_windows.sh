@@ -3,10 +3,10 @@
 # runs the program from there under wine, with a clean environment, against this machine's
 # program. The zip holds the program, the README and the licence; the program loads only
 # Windows's own DLLs; every command-line form (one-shot, batch, each format, sweeps, errors,
-# and --moon, its rows, windows and path loss) writes the same bytes and ends with the same
-# status as on Linux, input with DOS line ends included; without arguments it says in one line that the screens need a terminal (status 2);
-# a closed pipe ends it quietly with 141, a full disk is told as on Linux, and Ctrl-C ends it
-# with Windows's STATUS_CONTROL_C_EXIT.
+# --moon with its rows, windows and path loss) writes the same bytes and ends with the same
+# status as on Linux, input with DOS line ends included; without arguments it says in one line
+# that the screens need a terminal (status 2); a closed pipe ends it quietly with 141, a full
+# disk is told as on Linux, and Ctrl-C ends it with Windows's STATUS_CONTROL_C_EXIT.
 #
 #   scripts/check_windows.sh WINDOWS_BUILD_FOLDER NATIVE_PROGRAM
 set -euo pipefail
@@ -36,6 +36,14 @@ cmp -s "$unpacked/LICENSE.txt" LICENSE || fail "the zip's LICENSE.txt is not the
 imports=$(x86_64-w64-mingw32-objdump -p "$unpacked/emecalc.exe" | sed -n 's/^\tDLL Name: //p' |
   tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
 [ "$imports" = "kernel32.dll msvcrt.dll " ] || fail "the program imports $imports"
+
+# None of the C library's long double or float maths is linked in (the program's own ln, e^x
+# and 10^x are; MinGW-w64's differ from glibc's).
+NM=x86_64-w64-mingw32-nm scripts/check_imports.sh "$folder/emecalc.exe"
+planted=$folder/tests/emecalc_planted_maths_import.exe
+! NM=x86_64-w64-mingw32-nm scripts/check_imports.sh "$planted" 2>"$work/planted.err" &&
+  grep -qx 'imports expl' "$work/planted.err" ||
+  fail "the import check does not find the expl of $planted: $(cat "$work/planted.err")"
 
 # Each run starts from the unpacked folder with a clean environment: nothing of the build's
 # PATH or WINEPATH, a prefix of the build folder's own, no display.

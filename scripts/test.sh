@@ -378,13 +378,15 @@ stage_windows() {
   fi
   cmake --build "$windows" -j "$jobs" --target emecalc_zip numbers_test runtime_test system_test \
     linkbudget_test astronomy_test commandline_test check_references_test number_format_check_test \
-    number_parse_check_test solver_property_test solver_stored_values_test
+    number_parse_check_test solver_property_test solver_stored_values_test \
+    emecalc_planted_maths_import
   record_stored_values
   build_test_targets emecalc
-  # Left out: three tests whose reference is glibc's own long double functions (std::pow,
-  # std::exp and std::log), which MinGW-w64's C library computes otherwise; the stored values
-  # below show that the solver's results are the same.
-  local glibc_references=X87TenToThe.*:SoftwareExtendedAgainstHardware.Functions*
+  # Left out: the tests whose reference is glibc's own long double 10^x and e^x (std::pow and
+  # std::exp), which MinGW-w64's C library computes otherwise (powl up to 119 units apart);
+  # the program uses neither, and the stored values below show its results the same.
+  local glibc_references=X87TenToThe.*:X87Exponential.*
+  glibc_references+=:SoftwareExtendedAgainstHardware.FunctionsAreWithinOneUnitOfTheX87Results
   in_parallel "the stored values against the 80-bit build, under wine" \
     "${wine[@]}" "$windows/tests/checks/solver_stored_values_test.exe" compare "$stored_values"
   for test in checks/solver_property_test checks/number_parse_check_test \

@@ -45,7 +45,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     errno = EBADF;
     return false;
   }
-  const HANDLE handle = reinterpret_cast<HANDLE>(os_handle);
+  // The C runtime keeps the handle as an integer.
+  const HANDLE handle = reinterpret_cast<HANDLE>(os_handle);  // NOLINT(performance-no-int-to-ptr)
   constexpr std::size_t kLargestPiece = std::size_t{1} << 30;
   while (!bytes.empty()) {
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
