@@ -1,11 +1,11 @@
 # The Windows program: the command line (src/main.cpp) with the stand-in for the screens, which
-# need a terminal (src/screens_windows.cpp). Included from the top CMakeLists.txt on WIN32.
+# need a terminal (src/screens_win32.cpp). Included from the top CMakeLists.txt on WIN32.
 
 # Every program of the build runs on its own: the C++ runtime, GCC's and the thread library
 # (winpthreads) linked in, so that Windows's own DLLs are all it loads.
 target_link_options(emecalc_options INTERFACE -static)
 
-add_executable(emecalc src/main.cpp src/screens_windows.cpp)
+add_executable(emecalc src/main.cpp src/screens_win32.cpp)
 target_link_libraries(emecalc PRIVATE emecalc_commandline emecalc_system emecalc_options)
 # The link map beside it, with the cross reference of its symbols: scripts/check_imports.sh
 # reads there which of the C library's functions the program's code refers to.

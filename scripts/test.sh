@@ -90,6 +90,16 @@ record_stored_values() {
   stored_values_recorded=1
 }
 
+# The Windows build: MinGW-w64's cross compiler, the tests run under wine. Also the compile
+# database of the Windows files for clang-tidy.
+windows_build="$build/windows"
+configure_windows_build() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+  cmake -S . -B "$windows_build" --no-warn-unused-cli "${release[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
+}
+
 # The fuzz build: clang with libFuzzer's instrumentation and the sanitizers. Also the compile
 # database of the fuzz targets for clang-tidy.
 fuzz_build="$build/fuzz"
@@ -305,16 +315,25 @@ with open(out, 'w') as f:
 EOF
   # The program and the fuzz targets get every check; the tests every check but the
   # path-sensitive analyser, which spends three quarters of its time in GoogleTest's macros.
+  # The Windows files, which only the MinGW-w64 build compiles, from its own database: clang
+  # parses them for Windows with MinGW-w64's C++ headers.
+  configure_windows_build
+  local headers windows_files
+  headers=$(x86_64-w64-mingw32-g++-posix -print-file-name=include)
+  windows_files=(-p "$windows_build" -extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++
+    -extra-arg=-isystem"$headers/c++" -extra-arg=-isystem"$headers/c++/x86_64-w64-mingw32"
+    -extra-arg=-Wno-ignored-optimization-argument "^$PWD/(src|tests)/.*_win32(_test)?\.cpp$")
   if ! { run-clang-tidy -quiet -j "$jobs" -p "$database" "^$PWD/(src|fuzz)/" &&
-    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/"; } \
-    >"$log" 2>&1; then
+    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/" &&
+    run-clang-tidy -quiet -j "$jobs" "${windows_files[@]}"; } >"$log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
       -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
     echo "clang-tidy found the problems above" >&2
     return 1
   fi
   echo "clang-tidy: $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' \
-    "$database/compile_commands.json") files, no finding"
+    "$database/compile_commands.json") files and $(find src tests -name '*_win32*.cpp' | wc -l)" \
+    "Windows files, no finding"
 }
 
 stage_aarch64() {
@@ -362,12 +381,9 @@ stage_aarch64() {
 # in a prefix of the build folder's own (made first, so that the programs started side by side
 # do not each begin to make it), without a display and without questions.
 stage_windows() {
-  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
-  local windows="$build/windows" test wine launcher prefix
-  cmake -S . -B "$windows" --no-warn-unused-cli "${release[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-    -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
-  windows=$(cd "$windows" && pwd)
+  configure_windows_build
+  local windows test wine launcher prefix
+  windows=$(cd "$windows_build" && pwd)
   prefix="$windows/wine-prefix"
   wine=(env --unset=DISPLAY --unset=WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64)

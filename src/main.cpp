@@ -10,7 +10,7 @@ namespace emecalc {
 
 // The interactive screens of a program started without arguments, to their end; the exit
 // status. The terminal's screens (screens.cpp), or on Windows, which has no terminal for them,
-// one line that says so (screens_windows.cpp).
+// one line that says so (screens_win32.cpp).
 int RunScreens();
 
 }  // namespace emecalc
