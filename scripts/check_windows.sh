@@ -67,7 +67,8 @@ same_as_native() {
   for stream in out err status; do
     cmp -s "$work/linux.$stream" "$work/windows.$stream" ||
       fail "$label: standard $stream differs from Linux's: $(diff "$work/linux.$stream" \
-        "$work/windows.$stream" | head -n 6)"
+        "$work/windows.$stream" | head -n 6)
+(Windows: status $(cat "$work/windows.status"), error $(head -c 600 "$work/windows.err"))"
   done
   compared=$((compared + 1))
 }
