@@ -27,7 +27,8 @@ stage_table=(
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
   "clang-release: clang's Release build (link-time optimisation, no sanitizers) against GCC's"
-  "web: the page's core under node against the native program, the page in headless Chromium"
+  "python: the Python module built by pip in a virtual environment, its tests against the native program"
+  "web: the page's core under node against the native program, the page in headless Chromium; the JavaScript module packed, under node and in Chromium against the native program"
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
@@ -65,7 +66,7 @@ configure_test_build() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
   local options
   mapfile -t options < <(debian_build_options)
-  configure "$test_build" g++ "${options[@]}"
+  configure "$test_build" g++ "${options[@]}" -DEMECALC_REQUIRE_LINUX_TESTS=ON
   test_configured=1
 }
 
@@ -239,16 +240,34 @@ stage_clang_release() {
   end_parallel
 }
 
+# The module as a user builds it: pip in a virtual environment of Debian's Python (/usr/bin/python3:
+# another python3 earlier on the PATH has not Debian's NumPy and pybind11), from the system's
+# packages alone (--no-index), with the warnings made errors as in the test build.
+stage_python() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}"
+  build_test_targets emecalc
+  record_stored_values
+  local venv="$build/python-venv"
+  /usr/bin/python3 -m venv --system-site-packages "$venv"
+  EMECALC_CMAKE_ARGS="-DEMECALC_WERROR=ON '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG'" \
+    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+    "$venv/bin/python" -m pip install --no-build-isolation --no-index --quiet .
+  EMECALC_PROGRAM="$test_build/emecalc" EMECALC_STORED_VALUES="$stored_values" \
+    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python
+}
+
 stage_web() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
   build_test_targets emecalc
+  record_stored_values
   scripts/build_web.sh "$build/web" >/dev/null
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
   node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
   echo "Screenshots of the page: $build/web/artefacts"
+  node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }
 
 stage_fuzz() {
@@ -433,7 +452,7 @@ stage_libcxx_sanitize() {
   # Line tables alone give the reports their files and lines at little cost.
   CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -gline-tables-only" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-    -DEMECALC_GTEST_SOURCE=/usr/src/googletest
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest -DEMECALC_REQUIRE_LINUX_TESTS=ON
   cmake --build "$folder" -j "$jobs"
   # Every report goes to a file of its own as well as failing its test, so that none is lost in
   # a test's output; the stage fails on any report.
@@ -470,7 +489,8 @@ if [ ${#chosen[@]} -eq 0 ]; then
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
     "${ANALYSIS_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" \
-    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do

@@ -1,15 +1,12 @@
-#include <cstdio>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "console/key_source.h"
 #include "dialogue/dialogue.h"
 #include "runtime/program_exit.h"
-#include "system/byte_input.h"
 #include "system/crash_rescue.h"
+#include "system/escaped_exception.h"
 #include "system/signals.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
@@ -36,34 +33,6 @@ void HandBack(Console& console) {
     console.display.End(console.state);
   } catch (...) {
     RescueTerminal();  // handing back failed as well: the modes and the cursor at least
-  }
-}
-
-// The report of another exception that escaped, once the terminal is back.
-int ReportUnexpectedFailure(const char* what) {
-  std::fprintf(stderr, "emecalc: ended by an unexpected failure: %s\n", what);
-  return kExitFatal;
-}
-
-// The end of the exception being handled, one that escaped the dialogue or the taking over of
-// the terminal: hand_back gives the terminal back, then one line on standard error says why.
-// hand_back is a template parameter, so that nothing is allocated on the way out of memory.
-template <typename HandBackTerminal>
-int EndOnEscapedException(const HandBackTerminal& hand_back) {
-  hand_back();
-  try {
-    // Called only from a catch block, so there is an exception to throw again.
-    // cppcheck-suppress rethrowNoCurrentException
-    throw;
-  } catch (const InputUnreadable& failure) {
-    return ReportUnreadableInput(failure);
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-    return kExitFatal;
-  } catch (const std::exception& failure) {
-    return ReportUnexpectedFailure(failure.what());
-  } catch (...) {
-    return ReportUnexpectedFailure("an exception of unknown type");
   }
 }
 

@@ -158,9 +158,21 @@ std::string SweepProblem(const CommandLine& command) {
   return {};
 }
 
+// An operand that looks like an option (-h, --format=json): options are read only before the
+// operands, so it was given too late.
+bool LooksLikeOption(std::string_view operand) {
+  return operand.size() >= 2 && operand[0] == '-' && !IsNegativeValue(operand);
+}
+
 CommandLine StationForm(CommandLine command, const std::vector<std::string>& values) {
-  if (values.size() != static_cast<std::size_t>(kParameterCount))
-    return Usage("--solve needs nine values, " + std::to_string(values.size()) + " given");
+  if (values.size() != static_cast<std::size_t>(kParameterCount)) {
+    std::string problem = "--solve needs nine values, " + std::to_string(values.size()) + " given";
+    for (const std::string& value : values) {
+      if (LooksLikeOption(value))
+        return Usage(problem + ": options such as '" + value + "' go before the values");
+    }
+    return Usage(problem);
+  }
   command.form = ProgramForm::SolveStation;
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     const std::string& text = values[static_cast<std::size_t>(i - 1)];
@@ -253,6 +265,18 @@ CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operan
   return command;
 }
 
+// Makes getopt_long start afresh, whatever an earlier parse left (its place in the arguments,
+// and in a cluster of short options): the BSDs and macOS by optreset, the GNU C library, which
+// has none, by an optind of 0.
+void StartGetoptAfresh() {
+#if defined(EMECALC_HAVE_OPTRESET)
+  optreset = 1;
+  optind = 1;
+#else
+  optind = 0;
+#endif
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
@@ -264,7 +288,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   std::string_view moon_option;     // the first of the Moon's options
   std::string_view windows_option;  // --windows or --min-elevation, which need --moon
   CommandLine command;
-  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  StartGetoptAfresh();
   opterr = 0;  // the problems are told by the caller, not printed by getopt
   int first_operand = argc;
   for (;;) {

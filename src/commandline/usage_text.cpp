@@ -1,5 +1,7 @@
 #include "commandline/usage_text.h"
 
+#include "commandline/quoted_bytes.h"
+
 namespace emecalc {
 
 std::string_view HelpText() {
@@ -32,9 +34,11 @@ name reads as a number given with its folder, as ./500.
 
 With nine values, the solved value is printed alone. Each line of a file
 holds the nine values separated by semicolons, commas, or blanks (on a line
-with neither); the output has the station of each input line: its nine values
+with neither), each perhaps in double quotes, one separator perhaps after the
+last; the output has the station of each input line: its nine values
 separated by commas, the solved one in its place. Blank lines, lines beginning
-with # and a header line of names are copied. Line ends may be LF, CR LF or CR.
+with # and a header line of names are copied. Line ends may be LF, CR LF or CR;
+a UTF-8 byte-order mark first in a file is skipped.
 A failure is told on standard error with its cause, for example
   emecalc: stations.csv:5: Illegal function call: logarithm of a transmit
   power of 0 W
@@ -57,7 +61,8 @@ Options:
   -h, --help           show this text and end
   -V, --version        show the version and the licence and end
   --                   end of the options
-A value beginning with a minus sign and a digit or a point ends the options.
+Options go before the values and files. A value beginning with a minus sign
+and a digit or a point ends the options.
 
 The Moon, for --moon and for moon as V4 of --solve:
       --moon           write the Moon seen from the station: time_utc,
@@ -115,7 +120,7 @@ std::string VersionText() {
 }
 
 std::string UsageErrorText(std::string_view problem) {
-  return "emecalc: " + std::string(problem) + "\nTry 'emecalc --help' for more information.\n";
+  return "emecalc: " + QuotedBytes(problem) + "\nTry 'emecalc --help' for more information.\n";
 }
 
 }  // namespace emecalc

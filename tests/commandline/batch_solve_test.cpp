@@ -216,6 +216,7 @@ TEST(BatchSolveTest, TheLongestLineIsTaken) {
   EXPECT_EQ(run.status, 0);
 }
 
+#if defined(EMECALC_HAVE_DEV_FULL)
 TEST(BatchSolveTest, AFullDiskIsAFailure) {
   const TemporaryFile stations(std::string(kWorked) + "\n");
   const TemporaryFile err("");
@@ -227,6 +228,7 @@ TEST(BatchSolveTest, AFullDiskIsAFailure) {
   close(out_fd);
   close(err_fd);
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc
