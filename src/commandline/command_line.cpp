@@ -79,9 +79,17 @@ std::string_view LongOptionName(int value) {
   return {};
 }
 
-// The problem getopt_long found with the option it has just read.
+bool TakesValue(int value) {
+  for (const option& known : kLongOptions)
+    if (known.name != nullptr && known.val == value) return known.has_arg == required_argument;
+  return false;
+}
+
+// The problem getopt_long found with the option it has just read. A value given to an option
+// that takes none is '?' in glibc and ':' in the BSDs' getopt_long (MinGW-w64's is one of them).
 std::string OptionProblem(int choice, int argc, char* argv[]) {
-  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
+  if (choice == ':' && TakesValue(optopt))
+    return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
   if (optopt == 0) {
     // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";
