@@ -57,6 +57,10 @@ CLANG_RELEASE_PACKAGES=(clang llvm)
 LIBCXX_PACKAGES=(libc++-dev libc++abi-dev)
 AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
   libvterm-dev:arm64)
+# What the Windows stage of test.sh needs: the MinGW-w64 cross compiler of the posix thread
+# model (with its binutils), and wine's 64-bit loader to run what it builds. GoogleTest is
+# built from its sources (the googletest package) with the cross compiler.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)
 # What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
 # its optimiser loads into node.
 WEB_PACKAGES=(emscripten node-acorn)
