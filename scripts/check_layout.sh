@@ -11,14 +11,15 @@ declare -A may_use=(
   [runtime]=""
   [system]="runtime"
   [console]="numbers runtime"
-  [terminal]="console runtime system"
-  [web]="console runtime system"
+  [redirected]="console runtime system"
+  [terminal]="console redirected runtime system"
+  [web]="console redirected runtime system"
   [linkbudget]="runtime"
   [dialogue]="console linkbudget runtime"
   [commandline]="linkbudget numbers runtime system"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console redirected terminal web linkbudget dialogue commandline"
 
 faults=0
 fault() {

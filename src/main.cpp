@@ -3,30 +3,25 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <new>
 #include <optional>
 
 #include "commandline/command_line.h"
 #include "commandline/run_command_line.h"
-#include "console/key_source.h"
 #include "dialogue/dialogue.h"
 #include "runtime/program_exit.h"
-#include "system/byte_input.h"
 #include "system/crash_rescue.h"
 #include "system/signals.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_loop.h"
 
 namespace emecalc {
-
-// Puts a key source of a test build's own between the terminal's keys and the console.
-using KeySourceWrapper = std::function<std::unique_ptr<KeySource>(KeySource& terminal_keys)>;
 
 #ifdef EMECALC_TEST_SEAMS
 // Only in the test build of tests/e2e, never in the installed program: the keys that crash
 // the program on request.
-KeySourceWrapper TestSeams();
+KeyWatch TestSeams();
 #endif
 
 namespace {
@@ -59,8 +54,6 @@ int EndOnEscapedException(const HandBackTerminal& hand_back) {
     // Called only from a catch block, so there is an exception to throw again.
     // cppcheck-suppress rethrowNoCurrentException
     throw;
-  } catch (const InputUnreadable& failure) {
-    return ReportUnreadableInput(failure);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return kExitFatal;
@@ -71,13 +64,12 @@ int EndOnEscapedException(const HandBackTerminal& hand_back) {
   }
 }
 
-// Runs the dialogue and hands the terminal back on every end, also when an exception escapes
-// the dialogue (a report on standard error, status 1).
-int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
-  std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal.keys) : nullptr;
-  Console console{{}, wrapped ? *wrapped : *terminal.keys, *terminal.display};
+// Runs the dialogue in the terminal's loop and hands the terminal back on every end, also when
+// an exception escapes the dialogue (a report on standard error, status 1).
+int RunDialogueToItsEnd(Terminal& terminal, const KeyWatch& watch) {
+  Console console{{}, {}, *terminal.display};
   try {
-    return RunDialogue(console);
+    return RunOnTerminal(terminal, console, RunDialogue(console), watch);
   } catch (...) {
     return EndOnEscapedException([&console] { HandBack(console); });
   }
@@ -86,7 +78,7 @@ int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
 // The whole program: makes sure the standard descriptors are open, takes the terminal over and
 // runs the dialogue. A failure while the terminal is being taken over (out of memory) hands
 // back what was taken so far; a crash hands it back through the crash rescue.
-int RunProgram(const KeySourceWrapper& wrap_keys) {
+int RunProgram(const KeyWatch& watch) {
   if (!OpenStandardDescriptors()) return kExitFatal;
   CatchCrashes();
   IgnoreFileSizeSignal();
@@ -94,7 +86,7 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
   try {
     std::optional<Terminal> terminal = OpenTerminal();
     if (!terminal) return kExitFatal;
-    return RunDialogueToItsEnd(*terminal, wrap_keys);
+    return RunDialogueToItsEnd(*terminal, watch);
   } catch (...) {
     return EndOnEscapedException([] { RescueTerminal(); });
   }

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <utility>
+#include <ctime>
 
 #include "runtime/program_exit.h"
 #include "system/crash_rescue.h"
@@ -32,8 +32,6 @@ struct Caught {
 };
 Caught caught[] = {{SIGINT}, {SIGTERM}, {SIGHUP}, {SIGWINCH}, {SIGPIPE}};
 Caught job_control[] = {{SIGTSTP}, {SIGCONT}};
-std::function<void()> hand_over_for_stop;
-std::function<void()> take_back_after_stop;
 
 void NoteSignal(int signal) {
   int saved_errno = errno;
@@ -84,8 +82,14 @@ bool MakeWakeUpPipe(int fds[2]) {
   return true;
 }
 
-// Stops the process as SIGTSTP's own action does; returns once it is continued (at once in
-// an orphaned process group, which no shell could continue).
+void DrainWakeUps() {
+  char bytes[64];
+  while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
 void StopProcess() {
   struct sigaction stop {};
   struct sigaction ours {};
@@ -99,14 +103,6 @@ void StopProcess() {
   raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
 }
-
-void DrainWakeUps() {
-  char bytes[64];
-  while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
-  }
-}
-
-}  // namespace
 
 void CatchSignals(bool watch_resize) {
   if (wake_read < 0) {
@@ -136,9 +132,7 @@ void CatchSignals(bool watch_resize) {
   }
 }
 
-void CatchJobControl(std::function<void()> hand_over, std::function<void()> take_back) {
-  hand_over_for_stop = std::move(hand_over);
-  take_back_after_stop = std::move(take_back);
+void CatchJobControl() {
   for (Caught& entry : job_control) {
     if (entry.caught) continue;
     struct sigaction action {};
@@ -165,11 +159,9 @@ void ReleaseSignals() {
     sigaction(entry.signal, &entry.before, nullptr);
     entry.caught = false;
   }
-  hand_over_for_stop = nullptr;
-  take_back_after_stop = nullptr;
 }
 
-bool TerminationArrived() { return termination_status.load() != 0; }
+int TerminationStatus() { return termination_status.load(); }
 
 void EndOnTermination() {
   const int status = termination_status.load();
@@ -185,20 +177,15 @@ void IgnoreFileSizeSignal() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
-int TakeSignalsForKeys(const std::function<void()>& on_resize) {
+ArrivedSignals TakeSignals() {
   DrainWakeUps();
-  if (int status = termination_status.load(); status != 0) throw TerminationRequested{status};
-  if (stops.exchange(0) != 0 && hand_over_for_stop) {
-    hand_over_for_stop();
-    StopProcess();
-    continues.store(1);  // taken back even where the stop could not stop the process
-  }
-  if (continues.exchange(0) != 0 && take_back_after_stop) {
-    resizes.store(0);  // taking back draws everything again at the terminal's size
-    take_back_after_stop();
-  }
-  if (resizes.exchange(0) != 0 && on_resize) on_resize();
-  return interrupts.exchange(0);
+  ArrivedSignals arrived;
+  arrived.termination_status = termination_status.load();
+  arrived.stop = stops.exchange(0) != 0;
+  arrived.continued = continues.exchange(0) != 0;
+  arrived.resized = resizes.exchange(0) != 0;
+  arrived.interrupts = interrupts.exchange(0);
+  return arrived;
 }
 
 bool NoteHangUp() {
@@ -210,6 +197,13 @@ bool NoteHangUp() {
     return true;
   }
   return false;
+}
+
+void SleepForPause(int timeout_ms) {
+  timespec time{};
+  time.tv_sec = timeout_ms / 1000;
+  time.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
+  nanosleep(&time, nullptr);  // a signal cuts it short (EINTR)
 }
 
 InputWait WaitForInput(int fd, int timeout_ms) {
