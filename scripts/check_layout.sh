@@ -14,12 +14,13 @@ declare -A may_use=(
   [redirected]="console runtime system"
   [terminal]="console redirected runtime system"
   [web]="console redirected runtime system"
-  [linkbudget]="runtime"
+  [linkbudget]="numbers runtime"
   [dialogue]="console linkbudget runtime"
   [commandline]="linkbudget numbers runtime system"
+  [library]="linkbudget numbers runtime"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console redirected terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console redirected terminal web linkbudget dialogue commandline library"
 
 faults=0
 fault() {

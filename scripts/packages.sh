@@ -46,6 +46,9 @@ debian_build_options() {
     "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DEMECALC_STATIC_CXX_RUNTIME=OFF
 }
+# What clang's Release build needs on top of the compiler: LLVM's archiver, with which CMake
+# packs the libraries' link-time optimisation objects (clang brings the linker plugin itself).
+CLANG_RELEASE_PACKAGES=(clang llvm)
 # What the portability stages of test.sh need: clang's C++ library (libc++, the one of macOS and
 # FreeBSD), and the aarch64 cross compiler with the arm64 libraries and qemu-user to run its
 # tests (after ensure_arm64_architecture).

@@ -22,10 +22,11 @@ stage_table=(
   "cppcheck: cppcheck over src/"
   "layout: the includes of src/ point down the library table; ncurses in src/terminal/ only"
   "quick: the test build; unit, dialogue, check and end-to-end tests (the fast loop)"
-  "symbols: no external symbol defined in two of the program's libraries"
+  "symbols: no external symbol defined in two of the program's libraries; no C maths import"
   "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
+  "clang-release: clang's Release build (link-time optimisation, no sanitizers) against GCC's"
   "web: the page's core under node against the native program, the page in headless Chromium"
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
@@ -202,6 +203,31 @@ stage_software_extended() {
   end_parallel
 }
 
+# The program as its users build it with clang (the compiler of FreeBSD and macOS): Release,
+# link-time optimisation through GNU ld, no sanitizers. Its stored values and its output on the
+# batch samples must be the GCC build's, byte for byte.
+stage_clang_release() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}"
+  local folder="$build/clang-release" sample
+  CC=clang configure "$folder" clang++ -DCMAKE_BUILD_TYPE=Release -DEMECALC_WERROR=ON
+  folder=$(cd "$folder" && pwd)  # the samples run in their own folder
+  if ! grep -q -e '-flto' "$folder/CMakeFiles/emecalc.dir/link.txt"; then
+    echo "clang's Release build links the program without link-time optimisation" >&2
+    return 1
+  fi
+  cmake --build "$folder" -j "$jobs" --target emecalc solver_stored_values_test
+  scripts/check_imports.sh "$folder/emecalc"
+  record_stored_values
+  in_parallel "the stored values against the GCC build" \
+    "$folder/tests/checks/solver_stored_values_test" compare "$stored_values"
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample.csv" cmake -DPROGRAM="$folder/emecalc" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME="$sample" \
+      -DWORK="$folder/batch_samples" -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+}
+
 stage_web() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
@@ -265,6 +291,11 @@ for folder, parts in ((test_build, ('src', 'tests')), (fuzz_build, ('fuzz',))):
     with open(os.path.join(folder, 'compile_commands.json')) as f:
         for entry in json.load(f):
             path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+            # The C library compiles its own copies of the solving sources; each is checked
+            # as the program compiles it. GCC's -fno-gnu-unique is unknown to clang.
+            if 'emecalc_library_objects.dir/__/' in entry['command']:
+                continue
+            entry['command'] = entry['command'].replace(' -fno-gnu-unique', '')
             if os.path.relpath(path, top).split(os.sep)[0] in parts and path not in seen:
                 seen.add(path)
                 entries.append(entry)
@@ -295,6 +326,7 @@ stage_aarch64() {
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
     console_test redirected_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
     number_parse_check_test solver_property_test solver_stored_values_test
+  scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
   # of the program; they run below from a harness of this machine) and three death tests of the
@@ -372,8 +404,8 @@ if [ ${#chosen[@]} -eq 0 ]; then
   # A whole run installs everything at once (each stage alone installs what it needs).
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-    "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+    "${ANALYSIS_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" \
+    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "commandline/field_problem.h"
-#include "commandline/quantity_names.h"
+#include "linkbudget/quantity_names.h"
 #include "numbers/number_field.h"
 
 namespace emecalc {

@@ -4,8 +4,9 @@
 
 #include "commandline/output_end.h"
 #include "commandline/station_output.h"
-#include "commandline/station_solve.h"
+#include "linkbudget/station_solve.h"
 #include "numbers/number_field.h"
+#include "numbers/number_format.h"
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"

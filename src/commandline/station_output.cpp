@@ -1,7 +1,8 @@
 #include "commandline/station_output.h"
 
-#include "commandline/failure_cause.h"
-#include "commandline/quantity_names.h"
+#include "linkbudget/failure_cause.h"
+#include "linkbudget/quantity_names.h"
+#include "numbers/number_format.h"
 
 namespace emecalc {
 namespace {

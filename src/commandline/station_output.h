@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "commandline/station_solve.h"
 #include "linkbudget/station.h"
+#include "linkbudget/station_solve.h"
 
 namespace emecalc {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "commandline/quantity_names.h"
+#include "linkbudget/quantity_names.h"
 #include "numbers/number_field.h"
 
 namespace emecalc {

@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/line_entry.h"
 #include "console/screen_output.h"
+#include "linkbudget/solve_failure.h"
 #include "linkbudget/solver.h"
 #include "linkbudget/station.h"
 #include "runtime/program_exit.h"
@@ -130,7 +132,11 @@ Task<> RunLoop(Dialogue& dialogue) {
   do {
     co_await EnterParameters(dialogue);
     ChooseUnknown(dialogue.budget);
-    SolveUnknown(dialogue.budget);
+    if (const std::optional<SolveFailure> failure = SolveUnknown(dialogue.budget)) {
+      // Reported where the report shows it: at the address of its formula and operation.
+      co_await EndWith(Ending{RunTimeFailure{failure->error, ReportedLocation(*failure)}});
+      co_return;
+    }
     co_await ShowResults(dialogue);
   } while (co_await AskAnotherRun(dialogue));
 }

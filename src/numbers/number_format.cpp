@@ -290,4 +290,17 @@ std::string FormatNumber(float value) {
   return std::string(text, FormatNumberInto(value, text));
 }
 
+std::string PlainNumber(float value) {
+  std::string text;
+  AppendPlainNumber(text, value);
+  return text;
+}
+
+void AppendPlainNumber(std::string& out, float value) {
+  char text[kLongestNumberText];
+  const std::size_t length = FormatNumberInto(value, text);
+  const std::size_t blank = text[0] == ' ' ? 1 : 0;
+  out.append(text + blank, length - blank);
+}
+
 }  // namespace emecalc

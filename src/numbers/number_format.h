@@ -17,4 +17,10 @@ inline constexpr std::size_t kLongestNumberText = 13;
 // returns its length.
 std::size_t FormatNumberInto(float value, char* text);
 
+// The same text without the blank that stands for a plus sign: "7.527573", "-.01".
+std::string PlainNumber(float value);
+
+// That text added to the end of out.
+void AppendPlainNumber(std::string& out, float value);
+
 }  // namespace emecalc

@@ -110,6 +110,20 @@ long double RoundToExtended(const Wide192& value, int scale) {
 constexpr Uint128 kLog2TenTimes2To126 =
     (Uint128{0xd49a784bcd1b8afe} << 64) | Uint128{0x492bf6ff4dafdb4d};
 
+// log2(e) rounded to 64 bits, and split for the reduction of e^x: a leading part of 16 bits,
+// whose product with an integer below 2^15 is exact, and the rest rounded to 64 bits.
+constexpr long double kLog2E = 0xb.8aa3b295c17f0bcp-3L;
+constexpr long double kLog2ELeading = 0xb.8aap-3L;
+constexpr long double kLog2ERest = 0xe.ca5705fc2eefa2p-21L;
+
+// x rounded to the nearest integer, ties to even (the unit's rounding, which the program never
+// changes).
+long double NearestInteger(long double x) {
+  long double integer = 0;
+  asm("frndint" : "=t"(integer) : "0"(x));
+  return integer;
+}
+
 // 2^f * 2^n: f2xm1 for |f| <= 1/2, one added, fscale by n.
 long double TwoToThe(long double f, long double n) {
   long double power = 0;
@@ -141,6 +155,17 @@ long double X87NaturalLog(long double x) {
     asm("fldln2\n\tfxch\n\tfyl2x" : "=t"(logarithm) : "0"(x) : "st(1)");
   }
   return logarithm;
+}
+
+// e^x = 2^i 2^f with i the integer nearest x log2(e) and f the rest. With x = xi + xf, xi the
+// integer nearest x, and log2(e) = c0 + c1, f = (c0 xi - i) + c0 xf + c1 x: the first term is
+// exact, so f keeps nearly all of its 64 bits where x log2(e) - i, formed from the rounded
+// product, would lose as many as i has.
+long double X87Exponential(long double x) {
+  const long double i = NearestInteger(x * kLog2E);
+  const long double xi = NearestInteger(x);
+  const long double f = ((kLog2ELeading * xi - i) + kLog2ELeading * (x - xi)) + kLog2ERest * x;
+  return TwoToThe(f, i);
 }
 
 long double X87TenToThe(long double x) {
