@@ -7,13 +7,17 @@
 #include <cstdlib>
 
 #include "dialogue/dialogue.h"
+#include "runtime/program_exit.h"
 #include "system/signals.h"
+#include "system/standard_descriptors.h"
 #include "web/node_loop.h"
 
 // node_library.js: reads the next piece of standard input into `into` (at most `room` bytes)
 // and hands it to emecalc_node_input; until then a SIGINT, SIGTERM or SIGHUP calls
 // emecalc_node_signal.
 extern "C" void emecalc_node_read(std::uint8_t* into, int room);
+// node_library.js: 1 when standard output was closed as node received it, else 0.
+extern "C" int emecalc_node_output_closed();
 
 namespace {
 
@@ -39,6 +43,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void emecalc_node_signal() {
 }
 
 int main() {
+  // As the native program, which finds the descriptor closed (OpenStandardDescriptors): node
+  // has put /dev/null in its place before the program runs.
+  if (emecalc_node_output_closed() != 0) {
+    emecalc::ReportClosedOutput();
+    std::exit(emecalc::kExitFatal);
+  }
   emecalc::CatchSignals(false);
   node_program = new emecalc::NodeProgram(STDOUT_FILENO);
   emecalc::StartNode(*node_program, emecalc::RunDialogue(node_program->console));

@@ -178,7 +178,7 @@ class [[nodiscard]] Caught {
 // co_await EndWith(ending): ends the task, and every task awaiting it up to the one that
 // catches the ending, at once; it never resumes.
 struct EndWith {
-  explicit EndWith(Ending end) : ending(std::move(end)) {}
+  explicit EndWith(const Ending& end) : ending(end) {}
   Ending ending;
 
   bool await_ready() const noexcept { return false; }

@@ -19,6 +19,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 std::atomic<int> termination_status{0};
 std::atomic<int> interrupts{0};
+std::atomic<int> interrupts_so_far{0};
 std::atomic<int> resizes{0};
 std::atomic<int> stops{0};
 std::atomic<int> continues{0};
@@ -38,6 +39,7 @@ void NoteSignal(int signal) {
   switch (signal) {
     case SIGINT:
       interrupts.fetch_add(1);
+      interrupts_so_far.fetch_add(1);
       break;
     case SIGTERM:
       termination_status.store(kExitOnTerminate);
@@ -117,9 +119,10 @@ void CatchSignals(bool watch_resize) {
     if (entry.signal == SIGWINCH && !watch_resize) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    // SIGTERM and SIGHUP interrupt a blocked call (a write to a pipe nobody reads, say), so
-    // that the program can end at once; the others let it go on.
-    const bool interrupts_calls = entry.signal == SIGTERM || entry.signal == SIGHUP;
+    // SIGTERM, SIGHUP and SIGINT interrupt a blocked call (a write to a pipe nobody reads,
+    // say), so that the program can end at once; the others let it go on.
+    const bool interrupts_calls =
+        entry.signal == SIGTERM || entry.signal == SIGHUP || entry.signal == SIGINT;
     action.sa_flags = interrupts_calls ? 0 : SA_RESTART;
     action.sa_handler = entry.signal == SIGPIPE ? SIG_IGN : NoteSignal;
     if (sigaction(entry.signal, &action, &entry.before) != 0) continue;
@@ -163,11 +166,28 @@ void ReleaseSignals() {
 
 int TerminationStatus() { return termination_status.load(); }
 
-void EndOnTermination() {
+int InterruptsSoFar() { return interrupts_so_far.load(); }
+
+void EndOnTermination(int interrupts_before) {
   const int status = termination_status.load();
-  if (status == 0) return;
+  if (status != 0) {
+    RescueTerminal();
+    _exit(status);
+  }
+  if (interrupts_so_far.load() == interrupts_before) return;
+  // Interrupted: the process ends by SIGINT itself, as a program stopped by Ctrl-C does (the
+  // shell says 130), and as the node entry, whose blocked write nothing can break into, does.
   RescueTerminal();
-  _exit(status);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGINT, &action, nullptr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(SIGINT);
+  _exit(kExitBreak);
 }
 
 void IgnoreFileSizeSignal() {

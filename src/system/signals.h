@@ -40,11 +40,18 @@ int TerminationStatus();
 // whether it has yet or not. Not while SIGHUP is ignored (under nohup); false then.
 bool NoteHangUp();
 
+// How many SIGINTs have arrived since the start, whether taken or not: a write notes it before
+// it writes, to tell afterwards whether one arrived while it was blocked.
+int InterruptsSoFar();
+
 // Where a blocked call was interrupted and the program cannot reach its usual end (a write to
 // a pipe whose reader does not read): once SIGTERM or SIGHUP has arrived, hands back the
 // terminal's modes and look (RescueTerminal) and ends the process with 143 or 129 at once.
-// Returns when neither has arrived.
-void EndOnTermination();
+// Once a SIGINT has arrived since interrupts_before (InterruptsSoFar before the call), hands
+// them back likewise and ends the process by SIGINT (status 130 to the shell): a Ctrl-C from
+// outside while nothing moves stops the program, instead of waiting as a Ctrl-Break that the
+// next pause would drop. Returns when none of them has arrived.
+void EndOnTermination(int interrupts_before);
 
 // A write past the file size limit (ulimit -f) then fails with EFBIG and takes the
 // write-failure end, instead of SIGXFSZ ending the process with nothing said.

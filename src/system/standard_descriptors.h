@@ -8,4 +8,7 @@ namespace emecalc {
 // an error: a one-line message on standard error and false; the program ends with status 1.
 [[nodiscard]] bool OpenStandardDescriptors();
 
+// The message for a closed standard output, on standard error.
+void ReportClosedOutput();
+
 }  // namespace emecalc

@@ -50,6 +50,22 @@ mergeInto(LibraryManager.library, {
       _emecalc_node_input(got);
     });
   },
+  // Node puts /dev/null, opened for reading and writing, in the place of a standard descriptor
+  // that is closed when it starts, so a closed standard output looks open to the program. It
+  // is told by that: /dev/null's device, and the access mode of node's open (Linux says it in
+  // /proc/self/fdinfo; a shell's redirection to /dev/null opens it for writing only). Where
+  // that cannot be read, the output counts as open. Only 1<>/dev/null would look the same.
+  emecalc_node_output_closed: function () {
+    var fs = require('fs');
+    try {
+      var output = fs.fstatSync(1);
+      if (!output.isCharacterDevice() || output.rdev !== fs.statSync('/dev/null').rdev) return 0;
+      var flags = /^flags:\s*([0-7]+)/m.exec(fs.readFileSync('/proc/self/fdinfo/1', 'utf8'));
+      return flags !== null && (parseInt(flags[1], 8) & 3) === 2 ? 1 : 0;
+    } catch (error) {
+      return 0;
+    }
+  },
   // A reader that has gone away ends node by SIGPIPE, as it ends the native program. Node
   // ignores SIGPIPE; a listener added and taken away again leaves the signal its default action.
   emecalc_node_end_by_broken_pipe: function () {
