@@ -13,14 +13,15 @@ declare -A may_use=(
   [console]="numbers runtime"
   [redirected]="console runtime system"
   [terminal]="console redirected runtime system"
-  [web]="console redirected runtime system"
+  [web]="astronomy console redirected runtime system"
   [linkbudget]="numbers runtime"
+  [astronomy]=""
   [dialogue]="console linkbudget runtime"
-  [commandline]="linkbudget numbers runtime system"
-  [library]="linkbudget numbers runtime"
+  [commandline]="astronomy linkbudget numbers runtime system"
+  [library]="astronomy linkbudget numbers runtime"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console redirected terminal web linkbudget dialogue commandline library"
+top_level="numbers runtime system console redirected terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {

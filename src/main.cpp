@@ -92,6 +92,24 @@ int RunProgram(const KeyWatch& watch) {
   }
 }
 
+// The command line's forms; nothing when the arguments ask for the screens. Out of memory, and
+// any other exception that escapes, ends each form as it ends the screens: one line on
+// standard error, status 1. The crash handlers catch the end for want of memory where no
+// exception can be thrown (the runtime had no room for one) or one reaches a noexcept
+// boundary; with no terminal armed they rescue nothing.
+std::optional<int> RunCommandLineForm(int argc, char* argv[]) {
+  CatchCrashes();
+  try {
+    const CommandLine command = ParseCommandLine(argc, argv);
+    if (command.form == ProgramForm::Dialogue) return std::nullopt;
+    if (!OpenStandardDescriptors()) return kExitFatal;
+    IgnoreFileSizeSignal();
+    return RunCommandLine(command, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
+  } catch (...) {
+    return EndOnEscapedException([] {});  // no terminal to hand back
+  }
+}
+
 }  // namespace
 }  // namespace emecalc
 
@@ -99,12 +117,7 @@ int RunProgram(const KeyWatch& watch) {
 // shows the interactive screens.
 int main(int argc, char* argv[]) {
   if (argc > 1) {
-    const emecalc::CommandLine command = emecalc::ParseCommandLine(argc, argv);
-    if (command.form != emecalc::ProgramForm::Dialogue) {
-      if (!emecalc::OpenStandardDescriptors()) return emecalc::kExitFatal;
-      emecalc::IgnoreFileSizeSignal();
-      return emecalc::RunCommandLine(command, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
-    }
+    if (const std::optional<int> status = emecalc::RunCommandLineForm(argc, argv)) return *status;
   }
 #ifdef EMECALC_TEST_SEAMS
   return emecalc::RunProgram(emecalc::TestSeams());

@@ -9,6 +9,7 @@
 
 #include "commandline/batch_line.h"
 #include "commandline/output_end.h"
+#include "commandline/quoted_bytes.h"
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
@@ -17,6 +18,7 @@ namespace emecalc {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines of one file, read in large pieces; a line is kept only up to kLongestBatchLine.
 struct LineReader {
@@ -113,7 +115,15 @@ LineRead NextLine(LineReader& reader, std::string_view& line) {
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteMessage(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + QuotedBytes(text) + "\n");
+}
+
+// The station of a line longer than kLongestBatchLine, which is not read.
+BatchLine TooLongLine() {
+  BatchLine result;
+  result.kind = BatchLineKind::Station;
+  result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
+  return result;
 }
 
 // Solves the lines of one open file; false when any of them failed.
@@ -131,13 +141,9 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
       return false;
     }
-    BatchLine result;
-    if (read == LineRead::TooLong) {
-      result.kind = BatchLineKind::Station;
-      result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
-    } else {
-      result = SolveBatchLine(line);
-    }
+    // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    const BatchLine result = read == LineRead::TooLong ? TooLongLine() : SolveBatchLine(line);
     AppendBatchLine(format, number, line, result, output.pending);
     Write(output, {});
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {

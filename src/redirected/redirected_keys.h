@@ -7,17 +7,13 @@ namespace emecalc {
 
 // Keys from a standard input that is not the terminal: every byte is one key with that code
 // (KeyOfInputByte), read one at a time as the dialogue asks for it, so that nothing is read
-// ahead of the program. The line feed of a DOS line end is dropped (ByteInput).
+// ahead of the program. The line feed of a DOS line end and a byte-order mark at the start are
+// dropped (ByteInput). The bytes come from the descriptor, or, for the node entry, from the
+// pieces of input that have arrived (ByteInput::arrived).
 
 // Reads the next byte, if one is there, and queues its key; once the input has ended (or
 // failed: input.failure) the queue is marked ended. Never waits: the caller's loop waits
-// until the descriptor is readable.
+// until the descriptor is readable (or bytes are held: HoldsBytes).
 void ReadRedirectedKey(ByteInput& input, KeyQueue& keys);
-
-// The same for bytes that have already been read (the node entry's standard input arrives in
-// pieces): queues the key of the next byte of `bytes` from `taken` on, and returns how many
-// bytes it took (the dropped line feed of a DOS line end goes with the byte after it).
-std::size_t QueueRedirectedKey(ByteInput& input, KeyQueue& keys, const std::uint8_t* bytes,
-                               std::size_t size);
 
 }  // namespace emecalc

@@ -88,7 +88,7 @@ void ReadKeyboard(Loop& loop) {
 void ReadRedirectedInput(Loop& loop) {
   ByteInput& input = loop.terminal.input;
   if (!WantsKey(loop) || input.ended) return;
-  if (WaitForInput(input.fd, 0) == InputWait::NotYet) return;
+  if (!HoldsBytes(input) && WaitForInput(input.fd, 0) == InputWait::NotYet) return;
   ReadRedirectedKey(input, loop.console.keys);
   if (input.failure) {
     loop.unreadable = input.failure;
@@ -133,7 +133,7 @@ bool Turn(Loop& loop, const Task<int>& dialogue) {
   loop.terminal.display->Present(console.state);
   if (console.wait.what == Awaiting::Pause) {
     SleepForPause(WaitTimeout(loop));
-  } else if (!WaitIsOver(console, false)) {
+  } else if (!WaitIsOver(console, false) && !HoldsBytes(loop.terminal.input)) {
     WaitForInput(WatchedDescriptor(loop), -1);
   }
   return true;

@@ -10,6 +10,11 @@ namespace {
 
 bool Over(const NodeProgram& program) { return !program.dialogue || program.dialogue->Over(); }
 
+// True while bytes that have arrived, or the end, are still to be read.
+bool HasBytes(const ByteInput& input) {
+  return HoldsBytes(input) || input.arrived_taken < input.arrived.size() || input.arrived_end;
+}
+
 bool WantsKey(const NodeProgram& program) {
   return program.console.wait.what == Awaiting::Key && program.console.keys.keys.empty();
 }
@@ -18,18 +23,23 @@ bool WantsKey(const NodeProgram& program) {
 
 void StartNode(NodeProgram& program, Task<int> dialogue) {
   program.console.keys.typed = false;
+  program.input.fd = -1;  // its bytes arrive from node_library.js
   program.dialogue.emplace(std::move(dialogue));
   program.dialogue->Start();
 }
 
 void PutNodeInput(NodeProgram& program, int size) {
-  program.taken = 0;
-  program.piece_size = 0;
+  ByteInput& input = program.input;
+  // What the dialogue has taken of the earlier pieces is not kept.
+  input.arrived.erase(input.arrived.begin(),
+                      input.arrived.begin() + static_cast<std::ptrdiff_t>(input.arrived_taken));
+  input.arrived_taken = 0;
   if (size > 0) {
-    program.piece_size = static_cast<std::size_t>(size);
+    input.arrived.insert(input.arrived.end(), program.piece.begin(),
+                         program.piece.begin() + size);
   } else {
-    program.input.ended = true;
-    if (size < 0) program.input.failure = InputUnreadable{-size};
+    input.arrived_end = true;
+    if (size < 0) input.failure = InputUnreadable{-size};
   }
 }
 
@@ -42,17 +52,12 @@ bool RunNodeTurn(NodeProgram& program) {
       continue;
     }
     for (int i = 0; i < arrived.interrupts; ++i) console.keys.keys.push_back(kCtrlBreak);
-    if (WantsKey(program)) {
-      if (program.taken < program.piece_size) {
-        program.taken +=
-            QueueRedirectedKey(program.input, console.keys, program.piece.data() + program.taken,
-                               program.piece_size - program.taken);
-      } else if (program.input.failure) {
-        EndWait(console, ProgramEnd{kExitFatal});
-        continue;
-      } else if (program.input.ended) {
-        console.keys.ended = true;
-      }
+    // The next key from what has arrived; a dropped line feed or a held start takes no key.
+    while (WantsKey(program) && !program.input.ended && HasBytes(program.input))
+      ReadRedirectedKey(program.input, console.keys);
+    if (program.input.failure) {
+      EndWait(console, ProgramEnd{kExitFatal});
+      continue;
     }
     if (!WaitIsOver(console, true)) return false;  // it needs more input
     ResumeWait(console);  // a pause (there is none without a screen) is over at once

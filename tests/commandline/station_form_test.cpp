@@ -37,7 +37,7 @@ TEST(StationFormTest, AFullDiskIsTold) {
     unlink(name);
     const int out_fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(out_fd, 0);
-    EXPECT_EQ(SolveStationForm(command, out_fd, err_fd), 1);
+    EXPECT_EQ(SolveStationForm(command, UtcInstant{}, out_fd, err_fd), 1);
     EXPECT_EQ(FileText(err_fd), "emecalc: cannot write standard output: No space left on device\n");
     close(out_fd);
     close(err_fd);

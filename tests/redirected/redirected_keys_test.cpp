@@ -77,19 +77,30 @@ TEST(RedirectedKeys, AFolderCannotBeRead) {
   close(input.fd);
 }
 
-TEST(RedirectedKeys, BytesReadAheadGiveOneKeyAtATime) {
-  const std::vector<std::uint8_t> bytes = {'1', '\r', '\n', '2', '\n'};
+TEST(RedirectedKeys, BytesThatHaveArrivedGiveOneKeyAtATime) {
+  // The node entry's pieces: a byte-order mark split across two of them, a DOS line end.
   ByteInput input;
   KeyQueue keys;
-  std::size_t taken = 0;
   std::vector<Key> got;
-  while (taken < bytes.size()) {
-    taken += QueueRedirectedKey(input, keys, bytes.data() + taken, bytes.size() - taken);
-    while (const std::optional<Key> key = TakeQueuedKey(keys)) got.push_back(*key);
-  }
-  // The line feed of the DOS line end is dropped; the lone one after the 2 stays.
+  const auto take_all = [&] {
+    while (!input.ended &&
+           (HoldsBytes(input) || input.arrived_taken < input.arrived.size() || input.arrived_end)) {
+      ReadRedirectedKey(input, keys);
+      while (const std::optional<Key> key = TakeQueuedKey(keys)) got.push_back(*key);
+    }
+  };
+  input.arrived = {0xEF, 0xBB};
+  take_all();
+  EXPECT_TRUE(got.empty());  // the start of a mark, held
+  input.arrived.insert(input.arrived.end(), {0xBF, '1', '\r', '\n', '2', '\n'});
+  take_all();
+  EXPECT_FALSE(keys.ended);
+  input.arrived_end = true;
+  take_all();
+  // The mark is skipped, the line feed of the DOS line end dropped; the lone one stays.
   EXPECT_EQ(got, (std::vector<Key>{CharacterKey('1'), CharacterKey(13), CharacterKey('2'),
                                    CharacterKey(10)}));
+  EXPECT_TRUE(keys.ended);
 }
 
 }  // namespace
