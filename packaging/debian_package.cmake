@@ -26,7 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/emecalc.1.gz DESTINATION ${CMAKE_INSTALL_MAN
 install(FILES ${EMECALC_PACKAGING_DIR}/completions/emecalc.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME emecalc)
 install(FILES ${EMECALC_PACKAGING_DIR}/completions/_emecalc
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  DESTINATION ${EMECALC_ZSH_COMPLETION_DIR})
 install(FILES ${EMECALC_PACKAGING_DIR}/completions/emecalc.fish
   DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${EMECALC_PACKAGING_DIR}/copyright

@@ -19,6 +19,8 @@ declare -A may_use=(
   [dialogue]="console linkbudget runtime"
   [commandline]="astronomy linkbudget numbers runtime system"
   [library]="astronomy linkbudget numbers runtime"
+  [python]="library"
+  [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
 top_level="numbers runtime system console redirected terminal web linkbudget astronomy dialogue commandline library"

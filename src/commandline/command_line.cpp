@@ -79,9 +79,17 @@ std::string_view LongOptionName(int value) {
   return {};
 }
 
-// The problem getopt_long found with the option it has just read.
+bool TakesValue(int value) {
+  for (const option& known : kLongOptions)
+    if (known.name != nullptr && known.val == value) return known.has_arg == required_argument;
+  return false;
+}
+
+// The problem getopt_long found with the option it has just read. A value given to an option
+// that takes none is '?' in glibc and ':' in the BSDs' getopt_long (MinGW-w64's is one of them).
 std::string OptionProblem(int choice, int argc, char* argv[]) {
-  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
+  if (choice == ':' && TakesValue(optopt))
+    return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
   if (optopt == 0) {
     // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";
@@ -257,6 +265,18 @@ CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operan
   return command;
 }
 
+// Makes getopt_long start afresh, whatever an earlier parse left (its place in the arguments,
+// and in a cluster of short options): the BSDs and macOS by optreset, the GNU C library, which
+// has none, by an optind of 0.
+void StartGetoptAfresh() {
+#if defined(EMECALC_HAVE_OPTRESET)
+  optreset = 1;
+  optind = 1;
+#else
+  optind = 0;
+#endif
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char* argv[]) {
@@ -268,7 +288,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   std::string_view moon_option;     // the first of the Moon's options
   std::string_view windows_option;  // --windows or --min-elevation, which need --moon
   CommandLine command;
-  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  StartGetoptAfresh();
   opterr = 0;  // the problems are told by the caller, not printed by getopt
   int first_operand = argc;
   for (;;) {

@@ -197,6 +197,8 @@ void IgnoreFileSizeSignal() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
+void PrepareCommandLineSignals() { IgnoreFileSizeSignal(); }
+
 ArrivedSignals TakeSignals() {
   DrainWakeUps();
   ArrivedSignals arrived;
