@@ -35,8 +35,7 @@ void PutNodeInput(NodeProgram& program, int size) {
                       input.arrived.begin() + static_cast<std::ptrdiff_t>(input.arrived_taken));
   input.arrived_taken = 0;
   if (size > 0) {
-    input.arrived.insert(input.arrived.end(), program.piece.begin(),
-                         program.piece.begin() + size);
+    input.arrived.insert(input.arrived.end(), program.piece.begin(), program.piece.begin() + size);
   } else {
     input.arrived_end = true;
     if (size < 0) input.failure = InputUnreadable{-size};
