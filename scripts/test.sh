@@ -34,6 +34,7 @@ stage_table=(
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
   "windows: the MinGW-w64 cross-build and its zip, its tests and the unpacked program under wine"
   "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "thread-sanitize: the C library solving in eight threads at once under ThreadSanitizer (clang)"
 )
 
 jobs=$(jobs_for_build)
@@ -363,8 +364,8 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test redirected_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-    number_parse_check_test solver_property_test solver_stored_values_test
+    console_test redirected_test terminal_test linkbudget_test astronomy_test dialogue_test \
+    check_references_test number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
   scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
@@ -381,8 +382,8 @@ stage_aarch64() {
     "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
-    runtime/runtime_test system/system_test console/console_test redirected/redirected_test terminal/terminal_test \
-    linkbudget/linkbudget_test dialogue/dialogue_test; do
+    runtime/runtime_test system/system_test console/console_test redirected/redirected_test \
+    terminal/terminal_test linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done
@@ -468,6 +469,16 @@ stage_libcxx_sanitize() {
     return 1
   fi
   return "$status"
+}
+
+# A lean build of the C library and its threads test alone, with clang and ThreadSanitizer:
+# eight threads solving at once, each result as solved alone, and no data race reported.
+stage_thread_sanitize() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+  local folder="$build/thread-sanitize"
+  CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE_THREADS=ON
+  cmake --build "$folder" -j "$jobs" --target library_threads_test
+  TSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=66 "$folder/tests/library/library_threads_test"
 }
 
 # ---- Running them ----------------------------------------------------------------------------
