@@ -363,8 +363,8 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-    number_parse_check_test solver_property_test solver_stored_values_test
+    console_test terminal_test linkbudget_test astronomy_test dialogue_test check_references_test \
+    number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
   scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
@@ -382,7 +382,7 @@ stage_aarch64() {
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
     runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
-    linkbudget/linkbudget_test dialogue/dialogue_test; do
+    linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done

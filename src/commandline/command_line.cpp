@@ -254,6 +254,12 @@ std::string ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
   }
 }
 
+// One of the Moon's options where there is no Moon to apply it to.
+CommandLine MoonOptionAlone(std::string_view option) {
+  return Usage("option '--" + std::string(option) +
+               "' needs --moon, or moon as the fourth value of --solve");
+}
+
 CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operands) {
   if (!operands.empty()) return Usage("unexpected argument '" + operands.front() + "'");
   if (!command.sweeps.empty()) return Usage("--sweep belongs to --solve, not --moon");
@@ -354,9 +360,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     if (!help && !version && !solve_option.empty())
       return Usage("option '" + std::string(solve_option) + "' needs --solve" +
                    (solve_option == "--sweep" ? "" : " or --moon"));
-    if (!help && !version && !moon_option.empty())
-      return Usage("option '--" + std::string(moon_option) +
-                   "' needs --moon, or moon as the fourth value of --solve");
+    if (!help && !version && !moon_option.empty()) return MoonOptionAlone(moon_option);
     CommandLine chosen;
     chosen.form = help ? ProgramForm::Help : version ? ProgramForm::Version : ProgramForm::Dialogue;
     return chosen;
@@ -367,9 +371,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     command = StationForm(std::move(command), operands);
     if (command.form != ProgramForm::SolveStation) return command;
     if (!command.path_loss_from_moon) {
-      if (!moon_option.empty())
-        return Usage("option '--" + std::string(moon_option) +
-                     "' needs --moon, or moon as the fourth value of --solve");
+      if (!moon_option.empty()) return MoonOptionAlone(moon_option);
       return command;
     }
     if (!windows_option.empty())
@@ -378,9 +380,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       return Usage(problem);
     return command;
   }
-  if (!moon_option.empty())
-    return Usage("option '--" + std::string(moon_option) +
-                 "' needs --moon, or moon as the fourth value of --solve");
+  if (!moon_option.empty()) return MoonOptionAlone(moon_option);
   if (!command.sweeps.empty()) return Usage("--sweep needs the nine values of a station");
   command.form = ProgramForm::SolveBatch;
   command.files = std::move(operands);
