@@ -34,6 +34,7 @@ stage_table=(
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
   "windows: the MinGW-w64 cross-build and its zip, its tests and the unpacked program under wine"
   "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "thread-sanitize: the C library solving in eight threads at once under ThreadSanitizer (clang)"
 )
 
 jobs=$(jobs_for_build)
@@ -468,6 +469,16 @@ stage_libcxx_sanitize() {
     return 1
   fi
   return "$status"
+}
+
+# A lean build of the C library and its threads test alone, with clang and ThreadSanitizer:
+# eight threads solving at once, each result as solved alone, and no data race reported.
+stage_thread_sanitize() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+  local folder="$build/thread-sanitize"
+  CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE_THREADS=ON
+  cmake --build "$folder" -j "$jobs" --target library_threads_test
+  TSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=66 "$folder/tests/library/library_threads_test"
 }
 
 # ---- Running them ----------------------------------------------------------------------------
