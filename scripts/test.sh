@@ -364,8 +364,8 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test terminal_test linkbudget_test astronomy_test dialogue_test check_references_test \
-    number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
+    console_test redirected_test terminal_test linkbudget_test astronomy_test dialogue_test \
+    check_references_test number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
   scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
@@ -373,17 +373,17 @@ stage_aarch64() {
   # signal handling (a caught signal raised in a forked child hangs qemu-user 7.2; their
   # re-executing style cannot start an arm64 program without binfmt_misc). Every native build
   # runs them all.
-  local qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
-  qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
-  qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
+  local qemu_hangs=TerminalLoop.SigintIsCtrlBreakBeforeTheNextByte
+  qemu_hangs+=:TerminalLoop.SigtermAndSighupEndTheProgramWithTheirStatus
+  qemu_hangs+=:TerminalLoop.AResizeWithoutAScreenLosesNoKey
   record_stored_values
   # The longest first, so that the short ones fill the other cores meanwhile.
   in_parallel "the stored values against the 80-bit build, under qemu-aarch64" \
     "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
-    runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
-    linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
+    runtime/runtime_test system/system_test console/console_test redirected/redirected_test \
+    terminal/terminal_test linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done
