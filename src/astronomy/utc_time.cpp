@@ -140,11 +140,13 @@ TimeReading ReadUtcInstant(std::string_view text) {
       for (int k = digits; k < 9; ++k) nanoseconds *= 10;
     }
   }
-  if (scan.TakeEither('Z', 'z')) {
-  } else if (!(scan.Take('+') && scan.text.substr(scan.at) == "00:00")) {
-    return reading;
-  } else {
-    scan.at = text.size();
+  // The zone: Z, or the offset +00:00.
+  if (!scan.TakeEither('Z', 'z')) {
+    int offset_hours = 0;
+    int offset_minutes = 0;
+    if (!scan.Take('+') || !scan.Digits(2, offset_hours) || !scan.Take(':') ||
+        !scan.Digits(2, offset_minutes) || offset_hours != 0 || offset_minutes != 0)
+      return reading;
   }
   if (!scan.AtEnd()) return reading;
   if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||

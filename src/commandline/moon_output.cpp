@@ -17,9 +17,9 @@ struct Column {
   bool is_text = false;  // a JSON string, not a number
 };
 
-// The value with a fixed number of decimals; never "-0.000".
+// The value with a fixed number of decimals; never "-0.000". Room for every finite double.
 std::string Fixed(double value, int decimals) {
-  char text[64];
+  char text[400];
   const auto result =
       std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   std::string written(text, result.ptr);

@@ -1,29 +1,19 @@
 #include "commandline/moon_request.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "astronomy/locator.h"
+#include "numbers/decimal_double.h"
 
 namespace emecalc {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// 1 PHz: far above any radio band, and far below where a Doppler shift stops being a number
+// the rows can write.
+constexpr double kHighestFrequencyMhz = 1e9;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// A decimal number, with a sign or none, and nothing around it; finite.
-std::optional<double> ReadDecimal(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+' ||
-      text.find_first_not_of("0123456789.-eE+") != std::string_view::npos)
-    return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
 
 // The nanoseconds from a to b.
 std::int64_t NanosecondsBetween(const UtcInstant& a, const UtcInstant& b) {
@@ -75,7 +65,7 @@ std::string ReadPositionOption(std::string_view option, std::string_view text,
   if (count < 2) return start + " is not LAT,LON[,HEIGHT] in decimal degrees and metres";
   double values[3] = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
-    const std::optional<double> value = ReadDecimal(parts[i]);
+    const std::optional<double> value = ReadDecimalDouble(parts[i]);
     if (!value) return start + ": " + Quoted(parts[i]) + " is not a decimal number";
     values[i] = *value;
   }
@@ -88,15 +78,17 @@ std::string ReadPositionOption(std::string_view option, std::string_view text,
 }
 
 std::string ReadFrequencyOption(std::string_view text, std::optional<double>& frequency_mhz) {
-  const std::optional<double> value = ReadDecimal(text);
+  const std::optional<double> value = ReadDecimalDouble(text);
   if (!value || *value <= 0)
     return "--frequency: " + Quoted(text) + " is not a positive number of MHz";
+  if (*value > kHighestFrequencyMhz)
+    return "--frequency: " + std::string(text) + " MHz is beyond radio, above 1000000000 MHz";
   frequency_mhz = value;
   return {};
 }
 
 std::string ReadMinimumElevationOption(std::string_view text, double& minimum_elevation_deg) {
-  const std::optional<double> value = ReadDecimal(text);
+  const std::optional<double> value = ReadDecimalDouble(text);
   if (!value) return "--min-elevation: " + Quoted(text) + " is not a number of degrees";
   if (std::fabs(*value) > 90)
     return "--min-elevation: " + std::string(text) + " is beyond -90 to 90 degrees";

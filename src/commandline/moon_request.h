@@ -37,7 +37,7 @@ std::string ReadLocatorOption(std::string_view option, std::string_view text,
 // LAT,LON[,HEIGHT]: decimal degrees, north and east positive, metres above the ellipsoid.
 std::string ReadPositionOption(std::string_view option, std::string_view text,
                                std::optional<Station>& station);
-// A positive number of MHz.
+// A positive number of MHz, at most 1,000,000,000.
 std::string ReadFrequencyOption(std::string_view text, std::optional<double>& frequency_mhz);
 // Degrees from -90 to 90.
 std::string ReadMinimumElevationOption(std::string_view text, double& minimum_elevation_deg);

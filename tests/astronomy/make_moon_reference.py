@@ -51,13 +51,17 @@ def shifted(utc, seconds):
     return utc[0], utc[1] + seconds / 86400.0
 
 
-def geometry(utc, lat, lon, height):
+def scales(utc):
+    """TT and UT1 (taken as UTC, also on a day with a leap second) of a UTC instant."""
+    tt = erfa.taitt(*erfa.utctai(*utc))
+    ut1 = erfa.utcut1(utc[0], utc[1], 0.0)
+    return tt, ut1
+
+
+def geometry_at(tt, ut1, lat, lon, height):
     """Azimuth, elevation (deg), distance (km) and the geocentric declination of date (deg)."""
-    tai = erfa.utctai(*utc)
-    tt = erfa.taitt(*tai)
-    tdb = (tt[0], tt[1])  # TDB - TT stays below 2 ms: 2 m of the Moon's path at most
-    moon = moon_gcrs_km(*tdb)
-    to_terrestrial = erfa.c2t06a(tt[0], tt[1], utc[0], utc[1], 0.0, 0.0)
+    moon = moon_gcrs_km(*tt)  # TDB - TT stays below 2 ms: 2 m of the Moon's path at most
+    to_terrestrial = erfa.c2t06a(tt[0], tt[1], ut1[0], ut1[1], 0.0, 0.0)
     moon_itrs = to_terrestrial @ moon
     phi, lam = math.radians(lat), math.radians(lon)
     station = np.array(erfa.gd2gc(1, lam, phi, height)) / 1000.0
@@ -74,10 +78,17 @@ def geometry(utc, lat, lon, height):
     return azimuth, elevation, distance, declination
 
 
+def geometry(utc, lat, lon, height):
+    return geometry_at(*scales(utc), lat, lon, height)
+
+
 def range_rate(utc, lat, lon, height):
-    """The rate of the station's distance to the Moon in m/s: a central difference over 1 s."""
-    ahead = geometry(shifted(utc, 0.5), lat, lon, height)[2]
-    behind = geometry(shifted(utc, -0.5), lat, lon, height)[2]
+    """The rate of the station's distance to the Moon in m/s: a central difference over 1 s of
+    both time scales, so that a leap second cannot enter."""
+    tt, ut1 = scales(utc)
+    half = 0.5 / 86400.0
+    ahead = geometry_at((tt[0], tt[1] + half), (ut1[0], ut1[1] + half), lat, lon, height)[2]
+    behind = geometry_at((tt[0], tt[1] - half), (ut1[0], ut1[1] - half), lat, lon, height)[2]
     return (ahead - behind) * 1000.0
 
 
@@ -177,6 +188,7 @@ def main():
     print("// clang-format off")
     print("inline constexpr MoonReferenceRow kMoonReference[] = {")
     latitudes = [-85, -70, -52.5, -33.9, -12, 0, 7.5, 21.3, 35.7, 45, 52.1, 60.2, 69.6, 78.2, 85]
+    rows = []
     for k in range(50):
         year = 1990 + (60 * k) // 49
         day = 1 + random.randrange(365)
@@ -187,6 +199,11 @@ def main():
         lon = round(random.uniform(-180, 180), 4)
         lat = round(lat, 4)
         height = [0, 0, 120, 850, 2400, 4200, -30][k % 7]
+        rows.append((utc, lat, lon, height))
+    # Either side of the leap second at the end of 2016.
+    for text in ("2016-12-31T23:59:59Z", "2017-01-01T00:00:00Z"):
+        rows.append((instant(text), 64.8378, -147.7164, 150))
+    for utc, lat, lon, height in rows:
         az, el, dist, dec = geometry(utc, lat, lon, height)
         rate = range_rate(utc, lat, lon, height)
         print('    {"%s", %.4f, %.4f, %d, %.5f, %.5f, %.5f, %.3f, %.4f},'

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace emecalc {
 namespace {
 
@@ -22,6 +24,17 @@ TEST(RadioPath, EchoPathLossFollowsTheRadarEquation) {
   // 20 dB a decade of frequency, 40 dB a decade of distance.
   EXPECT_NEAR(EchoPathLossDb(1440, 380000) - EchoPathLossDb(144, 380000), 20.0, 1e-9);
   EXPECT_NEAR(EchoPathLossDb(144, 3800000) - EchoPathLossDb(144, 380000), 40.0, 1e-9);
+}
+
+// The whole range of positive frequencies gives finite values: 20 dB a decade throughout.
+TEST(RadioPath, NoFrequencyOverflows) {
+  for (const double f : {1e-300, 1e-6, 1e6, 1e300}) {
+    EXPECT_NEAR(EchoPathLossDb(f, 384400) - EchoPathLossDb(1296, 384400), 20 * std::log10(f / 1296),
+                1e-9)
+        << f;
+    EXPECT_TRUE(std::isfinite(EchoDopplerHz(f, 400))) << f;
+    EXPECT_TRUE(std::isfinite(TwoStationDopplerHz(f, 400, 400))) << f;
+  }
 }
 
 TEST(RadioPath, TwoStationLossIsTheMeanOfTheirEchoLosses) {

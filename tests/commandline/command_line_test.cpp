@@ -227,10 +227,14 @@ TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
 }
 
 TEST(CommandLineTest, ParsesAfreshEachTime) {
-  // getopt keeps its place between calls; a second parse must not start where the first ended.
+  // getopt keeps its place between calls; a second parse must not start where the first ended,
+  // not even within a cluster of short options that the first gave up in its middle.
   EXPECT_EQ(Parse({"-x"}).form, ProgramForm::UsageError);
   EXPECT_EQ(Parse({"--version"}).form, ProgramForm::Version);
   EXPECT_EQ(Parse({"-h"}).form, ProgramForm::Help);
+  EXPECT_EQ(Parse({"-xs"}).form, ProgramForm::UsageError);
+  EXPECT_EQ(Parse({"-V"}).form, ProgramForm::Version);
+  EXPECT_EQ(Parse({}).form, ProgramForm::Dialogue);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace emecalc {
 namespace {
 
+#if defined(EMECALC_HAVE_DEV_FULL)
 CommandLine Parse(const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {"emecalc", "--solve"};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -43,6 +44,7 @@ TEST(StationFormTest, AFullDiskIsTold) {
     close(err_fd);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc

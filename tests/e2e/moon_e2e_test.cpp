@@ -401,6 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "--frequency: '0' is not a positive number of MHz"},
         UsageRow{With(kMoon, {"--frequency", "-144"}),
                  "--frequency: '-144' is not a positive number of MHz"},
+        UsageRow{With(kMoon, {"--frequency", "1.5e9"}),
+                 "--frequency: 1.5e9 MHz is beyond radio, above 1000000000 MHz"},
         UsageRow{With(kMoon, {"--frequency", "2m"}),
                  "--frequency: '2m' is not a positive number of MHz"},
         UsageRow{With(kMoon, {"--step", "0s"}), "--step: '0s' is zero: the step must be positive"},

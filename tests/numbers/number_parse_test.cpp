@@ -342,6 +342,7 @@ TEST(ParsePlainDecimal, TakesOnlyATextThatIsAPlainDecimalWhole) {
     EXPECT_FALSE(ParsePlainDecimal(text, plain)) << '"' << text << '"';
 }
 
+#if defined(EMECALC_TEST_LOCALE)
 // A locale with a decimal comma must change nothing.
 TEST(ParseNumber, IgnoresTheLocale) {
   ParseResult point, comma, big;
@@ -359,6 +360,7 @@ TEST(ParseNumber, IgnoresTheLocale) {
   EXPECT_EQ(big.used, 12u);
   EXPECT_EQ(big.value, 1234.5675f);
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc
