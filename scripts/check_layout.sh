@@ -11,8 +11,9 @@ declare -A may_use=(
   [runtime]=""
   [system]="runtime"
   [console]="numbers runtime"
-  [terminal]="console runtime system"
-  [web]="astronomy console runtime system"
+  [redirected]="console runtime system"
+  [terminal]="console redirected runtime system"
+  [web]="astronomy console redirected runtime system"
   [linkbudget]="numbers runtime"
   [astronomy]=""
   [dialogue]="console linkbudget runtime"
@@ -22,7 +23,7 @@ declare -A may_use=(
   [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline library"
+top_level="numbers runtime system console redirected terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {
