@@ -41,11 +41,13 @@ extern "C" {
 // The record's size (field 0) and the offsets of value, unknown, error, location, message and
 // cause (fields 1 to 6); -1 for any other field.
 EMSCRIPTEN_KEEPALIVE int emecalc_module_solution_layout(int field) {
-  constexpr std::size_t kLayout[] = {
-      sizeof(emecalc_solution),           offsetof(emecalc_solution, value),
-      offsetof(emecalc_solution, unknown), offsetof(emecalc_solution, error),
-      offsetof(emecalc_solution, location), offsetof(emecalc_solution, message),
-      offsetof(emecalc_solution, cause)};
+  constexpr std::size_t kLayout[] = {sizeof(emecalc_solution),
+                                     offsetof(emecalc_solution, value),
+                                     offsetof(emecalc_solution, unknown),
+                                     offsetof(emecalc_solution, error),
+                                     offsetof(emecalc_solution, location),
+                                     offsetof(emecalc_solution, message),
+                                     offsetof(emecalc_solution, cause)};
   if (field < 0 || field >= static_cast<int>(std::size(kLayout))) return -1;
   return static_cast<int>(kLayout[field]);
 }
@@ -113,10 +115,10 @@ EMSCRIPTEN_KEEPALIVE int emecalc_module_moon_windows(const double* station, cons
     return EMECALC_OUT_OF_MEMORY;
   }
   std::size_t found = 0;
-  const int status = emecalc_moon_windows(
-      &here, dx != nullptr ? &there : nullptr, TimeOf(from_seconds, from_nanoseconds),
-      TimeOf(to_seconds, to_nanoseconds), minimum_elevation_deg, windows.data(), windows.size(),
-      &found);
+  const int status = emecalc_moon_windows(&here, dx != nullptr ? &there : nullptr,
+                                          TimeOf(from_seconds, from_nanoseconds),
+                                          TimeOf(to_seconds, to_nanoseconds), minimum_elevation_deg,
+                                          windows.data(), windows.size(), &found);
   for (std::size_t i = 0; i < windows.size() && i < found; ++i) {
     out[4 * i] = static_cast<double>(windows[i].start.seconds);
     out[4 * i + 1] = windows[i].start.nanoseconds;

@@ -66,10 +66,10 @@ py::tuple MoonAt(const StationTuple& station, const std::optional<StationTuple>&
 
 // The windows from..to, each (start, end), searched without the interpreter's lock.
 std::vector<std::tuple<TimeTuple, TimeTuple>> MoonWindows(const StationTuple& station,
-                                                         const std::optional<StationTuple>& dx,
-                                                         const TimeTuple& from,
-                                                         const TimeTuple& to,
-                                                         double minimum_elevation_deg) {
+                                                          const std::optional<StationTuple>& dx,
+                                                          const TimeTuple& from,
+                                                          const TimeTuple& to,
+                                                          double minimum_elevation_deg) {
   const emecalc_station here = StationOf(station);
   const emecalc_station there = dx ? StationOf(*dx) : emecalc_station{};
   // About one window a day, and room to spare; a longer list is asked for again whole.
