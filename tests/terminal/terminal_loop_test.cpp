@@ -40,14 +40,19 @@ Task<int> TakeKeys(Console& console, int count, std::vector<Key>& taken) {
   co_return 7;
 }
 
-// The loop with redirected input on fd and a recording display.
-struct RedirectedTerminal {
-  explicit RedirectedTerminal(int fd) {
-    terminal.display = std::make_unique<testing::RecordingDisplay>(false);
-    terminal.input.fd = fd;
-  }
-  int Run(int count) { return RunOnTerminal(terminal, console, TakeKeys(console, count, taken)); }
+// Redirected input on fd and a recording display, without a terminal.
+Terminal WithoutATerminal(int fd) {
   Terminal terminal;
+  terminal.display = std::make_unique<testing::RecordingDisplay>(false);
+  terminal.input.fd = fd;
+  return terminal;
+}
+
+// The loop over such a terminal.
+struct RedirectedTerminal {
+  explicit RedirectedTerminal(int fd) : terminal(WithoutATerminal(fd)) {}
+  int Run(int count) { return RunOnTerminal(terminal, console, TakeKeys(console, count, taken)); }
+  Terminal terminal;  // before the console, which shows on its display
   Console console{{}, {}, *terminal.display};
   std::vector<Key> taken;
 };
