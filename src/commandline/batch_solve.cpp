@@ -143,7 +143,7 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
     if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
     const BatchLine result = read == LineRead::TooLong ? TooLongLine() : SolveBatchLine(line);
     AppendBatchLine(format, number, line, result, output.pending);
-    Write(output, {});
+    FlushIfLarge(output);
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {
       all_solved = false;
       Report(output, err_fd,
