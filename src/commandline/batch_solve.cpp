@@ -162,7 +162,7 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
       SolveBatchLine(line, result);
     }
     AppendBatchLine(format, number, line, result, output.pending);
-    Write(output, {});
+    FlushIfLarge(output);
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {
       all_solved = false;
       Report(output, err_fd,
