@@ -4,7 +4,8 @@
 // line for each input line (LF, CR LF and CR each end one; a last line may lack its end), and
 // each station's line has nine columns; every JSON line is strict JSON whose "line" numbers
 // rise and stay within the file; a solved station has no problem and shows all nine values, a
-// failed one names its problem; the status is 0 exactly when no station failed.
+// failed one names its problem; the status is 0 exactly when no station failed (a byte-order
+// mark first in the file being no part of its first line).
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -74,11 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> lines = Lines(file);
 
   bool any_failed = false;
-  for (const std::string_view line : lines) {
+  for (std::string_view line : lines) {
     if (line.size() > kLongestBatchLine) {
       any_failed = true;
       continue;
     }
+    // A UTF-8 byte-order mark first in the file is no part of the first line.
+    if (line.data() == file.data() && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const BatchLine result = SolveBatchLine(line);
     if (result.kind != BatchLineKind::Station) continue;
     const StationRecord& record = result.record;

@@ -12,13 +12,17 @@ declare -A may_use=(
   [system]="runtime"
   [console]="numbers runtime"
   [terminal]="console runtime system"
-  [web]="console runtime system"
-  [linkbudget]="runtime"
+  [web]="astronomy console runtime system"
+  [linkbudget]="numbers runtime"
+  [astronomy]=""
   [dialogue]="console linkbudget runtime"
-  [commandline]="linkbudget numbers runtime system"
+  [commandline]="astronomy linkbudget numbers runtime system"
+  [library]="astronomy linkbudget numbers runtime"
+  [python]="library"
+  [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget dialogue commandline"
+top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {

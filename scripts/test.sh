@@ -22,15 +22,19 @@ stage_table=(
   "cppcheck: cppcheck over src/"
   "layout: the includes of src/ point down the library table; ncurses in src/terminal/ only"
   "quick: the test build; unit, dialogue, check and end-to-end tests (the fast loop)"
-  "symbols: no external symbol defined in two of the program's libraries"
+  "symbols: no external symbol defined in two of the program's libraries; no C maths import"
   "package: the Debian package of the test build (Debian's flags), lintian, the unpacked program"
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
-  "web: the page's core under node against the native program, the page in headless Chromium"
+  "clang-release: clang's Release build (link-time optimisation, no sanitizers) against GCC's"
+  "python: the Python module built by pip in a virtual environment, its tests against the native program"
+  "web: the page's core under node against the native program, the page in headless Chromium; the JavaScript module packed, under node and in Chromium against the native program"
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
+  "windows: the MinGW-w64 cross-build and its zip, its tests and the unpacked program under wine"
   "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "thread-sanitize: the C library solving in eight threads at once under ThreadSanitizer (clang)"
 )
 
 jobs=$(jobs_for_build)
@@ -63,7 +67,7 @@ configure_test_build() {
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
   local options
   mapfile -t options < <(debian_build_options)
-  configure "$test_build" g++ "${options[@]}"
+  configure "$test_build" g++ "${options[@]}" -DEMECALC_REQUIRE_LINUX_TESTS=ON
   test_configured=1
 }
 
@@ -86,6 +90,16 @@ record_stored_values() {
   build_test_targets solver_stored_values_test
   "$test_build/tests/checks/solver_stored_values_test" record "$stored_values"
   stored_values_recorded=1
+}
+
+# The Windows build: MinGW-w64's cross compiler, the tests run under wine. Also the compile
+# database of the Windows files for clang-tidy.
+windows_build="$build/windows"
+configure_windows_build() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+  cmake -S . -B "$windows_build" --no-warn-unused-cli "${release[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
 }
 
 # The fuzz build: clang with libFuzzer's instrumentation and the sanitizers. Also the compile
@@ -202,16 +216,59 @@ stage_software_extended() {
   end_parallel
 }
 
+# The program as its users build it with clang (the compiler of FreeBSD and macOS): Release,
+# link-time optimisation through GNU ld, no sanitizers. Its stored values and its output on the
+# batch samples must be the GCC build's, byte for byte.
+stage_clang_release() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}"
+  local folder="$build/clang-release" sample
+  CC=clang configure "$folder" clang++ -DCMAKE_BUILD_TYPE=Release -DEMECALC_WERROR=ON
+  folder=$(cd "$folder" && pwd)  # the samples run in their own folder
+  if ! grep -q -e '-flto' "$folder/CMakeFiles/emecalc.dir/link.txt"; then
+    echo "clang's Release build links the program without link-time optimisation" >&2
+    return 1
+  fi
+  cmake --build "$folder" -j "$jobs" --target emecalc solver_stored_values_test
+  scripts/check_imports.sh "$folder/emecalc"
+  record_stored_values
+  in_parallel "the stored values against the GCC build" \
+    "$folder/tests/checks/solver_stored_values_test" compare "$stored_values"
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample.csv" cmake -DPROGRAM="$folder/emecalc" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME="$sample" \
+      -DWORK="$folder/batch_samples" -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+}
+
+# The module as a user builds it: pip in a virtual environment of Debian's Python (/usr/bin/python3:
+# another python3 earlier on the PATH has not Debian's NumPy and pybind11), from the system's
+# packages alone (--no-index), with the warnings made errors as in the test build.
+stage_python() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}"
+  build_test_targets emecalc
+  record_stored_values
+  local venv="$build/python-venv"
+  /usr/bin/python3 -m venv --system-site-packages "$venv"
+  EMECALC_CMAKE_ARGS="-DEMECALC_WERROR=ON '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG'" \
+    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+    "$venv/bin/python" -m pip install --no-build-isolation --no-index --quiet .
+  EMECALC_PROGRAM="$test_build/emecalc" EMECALC_STORED_VALUES="$stored_values" \
+    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python
+}
+
 stage_web() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
   build_test_targets emecalc
+  record_stored_values
   scripts/build_web.sh "$build/web" >/dev/null
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
   node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
   echo "Screenshots of the page: $build/web/artefacts"
+  node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }
 
 stage_fuzz() {
@@ -265,6 +322,11 @@ for folder, parts in ((test_build, ('src', 'tests')), (fuzz_build, ('fuzz',))):
     with open(os.path.join(folder, 'compile_commands.json')) as f:
         for entry in json.load(f):
             path = os.path.normpath(os.path.join(entry['directory'], entry['file']))
+            # The C library compiles its own copies of the solving sources; each is checked
+            # as the program compiles it. GCC's -fno-gnu-unique is unknown to clang.
+            if 'emecalc_library_objects.dir/__/' in entry['command']:
+                continue
+            entry['command'] = entry['command'].replace(' -fno-gnu-unique', '')
             if os.path.relpath(path, top).split(os.sep)[0] in parts and path not in seen:
                 seen.add(path)
                 entries.append(entry)
@@ -273,16 +335,25 @@ with open(out, 'w') as f:
 EOF
   # The program and the fuzz targets get every check; the tests every check but the
   # path-sensitive analyser, which spends three quarters of its time in GoogleTest's macros.
+  # The Windows files, which only the MinGW-w64 build compiles, from its own database: clang
+  # parses them for Windows with MinGW-w64's C++ headers.
+  configure_windows_build
+  local headers windows_files
+  headers=$(x86_64-w64-mingw32-g++-posix -print-file-name=include)
+  windows_files=(-p "$windows_build" -extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++
+    -extra-arg=-isystem"$headers/c++" -extra-arg=-isystem"$headers/c++/x86_64-w64-mingw32"
+    -extra-arg=-Wno-ignored-optimization-argument "^$PWD/(src|tests)/.*_win32(_test)?\.cpp$")
   if ! { run-clang-tidy -quiet -j "$jobs" -p "$database" "^$PWD/(src|fuzz)/" &&
-    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/"; } \
-    >"$log" 2>&1; then
+    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/" &&
+    run-clang-tidy -quiet -j "$jobs" "${windows_files[@]}"; } >"$log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
       -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
     echo "clang-tidy found the problems above" >&2
     return 1
   fi
   echo "clang-tidy: $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' \
-    "$database/compile_commands.json") files, no finding"
+    "$database/compile_commands.json") files and $(find src tests -name '*_win32*.cpp' | wc -l)" \
+    "Windows files, no finding"
 }
 
 stage_aarch64() {
@@ -293,8 +364,9 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-    number_parse_check_test solver_property_test solver_stored_values_test
+    console_test terminal_test linkbudget_test astronomy_test dialogue_test check_references_test \
+    number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
+  scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
   # of the program; they run below from a harness of this machine) and three death tests of the
@@ -311,7 +383,7 @@ stage_aarch64() {
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
     runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
-    linkbudget/linkbudget_test dialogue/dialogue_test; do
+    linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done
@@ -325,6 +397,51 @@ stage_aarch64() {
   "$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
 }
 
+# The Windows program and the tests of its libraries, built with MinGW-w64 and run under wine
+# in a prefix of the build folder's own (made first, so that the programs started side by side
+# do not each begin to make it), without a display and without questions.
+stage_windows() {
+  configure_windows_build
+  local windows test wine launcher prefix
+  windows=$(cd "$windows_build" && pwd)
+  prefix="$windows/wine-prefix"
+  wine=(env --unset=DISPLAY --unset=WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64)
+  launcher=$(IFS=';' && echo "${wine[*]}")
+  if [ ! -f "$prefix/system.reg" ]; then
+    "${wine[@]}" wineboot --init >"$windows/wineboot.log" 2>&1 ||
+      { cat "$windows/wineboot.log" >&2; return 1; }
+  fi
+  cmake --build "$windows" -j "$jobs" --target emecalc_zip numbers_test runtime_test system_test \
+    linkbudget_test astronomy_test commandline_test check_references_test number_format_check_test \
+    number_parse_check_test solver_property_test solver_stored_values_test \
+    emecalc_planted_maths_import
+  record_stored_values
+  build_test_targets emecalc
+  # Left out: the tests whose reference is glibc's own long double 10^x and e^x (std::pow and
+  # std::exp), which MinGW-w64's C library computes otherwise (powl up to 119 units apart);
+  # the program uses neither, and the stored values below show its results the same.
+  local glibc_references=X87TenToThe.*:X87Exponential.*
+  glibc_references+=:SoftwareExtendedAgainstHardware.FunctionsAreWithinOneUnitOfTheX87Results
+  in_parallel "the stored values against the 80-bit build, under wine" \
+    "${wine[@]}" "$windows/tests/checks/solver_stored_values_test.exe" compare "$stored_values"
+  for test in checks/solver_property_test checks/number_parse_check_test \
+    checks/number_format_check_test checks/check_references_test numbers/numbers_test \
+    runtime/runtime_test system/system_test linkbudget/linkbudget_test \
+    astronomy/astronomy_test commandline/commandline_test; do
+    in_parallel "$test under wine" "${wine[@]}" "$windows/tests/$test.exe" --gtest_brief=1 \
+      --gtest_filter="-$glibc_references"
+  done
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample under wine" cmake -DPROGRAM="$windows/emecalc.exe" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME=$sample \
+      -DWORK="$windows/tests/commandline/batch_samples" "-DLAUNCHER=$launcher" \
+      -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+  scripts/check_windows.sh "$windows" "$test_build/emecalc"
+}
+
 # One build for two checks: clang with libc++ (the C++ library of macOS and FreeBSD) builds
 # everything and passes every test, and every test runs under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -336,7 +453,7 @@ stage_libcxx_sanitize() {
   # Line tables alone give the reports their files and lines at little cost.
   CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE=ON \
     "-DCMAKE_CXX_FLAGS=-stdlib=libc++ -gline-tables-only" -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
-    -DEMECALC_GTEST_SOURCE=/usr/src/googletest
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest -DEMECALC_REQUIRE_LINUX_TESTS=ON
   cmake --build "$folder" -j "$jobs"
   # Every report goes to a file of its own as well as failing its test, so that none is lost in
   # a test's output; the stage fails on any report.
@@ -352,6 +469,16 @@ stage_libcxx_sanitize() {
     return 1
   fi
   return "$status"
+}
+
+# A lean build of the C library and its threads test alone, with clang and ThreadSanitizer:
+# eight threads solving at once, each result as solved alone, and no data race reported.
+stage_thread_sanitize() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+  local folder="$build/thread-sanitize"
+  CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE_THREADS=ON
+  cmake --build "$folder" -j "$jobs" --target library_threads_test
+  TSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=66 "$folder/tests/library/library_threads_test"
 }
 
 # ---- Running them ----------------------------------------------------------------------------
@@ -372,8 +499,9 @@ if [ ${#chosen[@]} -eq 0 ]; then
   # A whole run installs everything at once (each stage alone installs what it needs).
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
-    "${ANALYSIS_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" "${AARCH64_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+    "${ANALYSIS_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" \
+    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do

@@ -1,5 +1,5 @@
 # bash completion for emecalc: options, the formats of --format, the quantities of --sweep,
-# files. Installed as share/bash-completion/completions/emecalc.
+# the moon of --solve's fourth value, files. Installed as share/bash-completion/completions/emecalc.
 
 _emecalc()
 {
@@ -21,16 +21,24 @@ _emecalc()
             fi
             return
             ;;
-        -h | --help | -V | --version)
+        -h | --help | -V | --version | --at | --from | --to | --step | --locator | --position | \
+            --dx | --dx-position | --frequency | --min-elevation)
+            # A value that is typed: a time, a duration, a locator, a position or a number.
             return
             ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--solve --format= --header --sweep= --help --version' \
-            -- "$cur"))
+        COMPREPLY=($(compgen -W '--solve --format= --header --sweep= --moon --at= --from= --to=
+            --step= --locator= --position= --dx= --dx-position= --frequency= --windows
+            --min-elevation= --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    # The fourth of nine values may be moon: the Moon's path loss.
+    if [[ moon == "$cur"* && -n $cur ]]; then
+        COMPREPLY=(moon)
         return
     fi
     _filedir

@@ -1,22 +1,22 @@
 #include "commandline/batch_solve.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "commandline/batch_line.h"
 #include "commandline/output_end.h"
+#include "commandline/quoted_bytes.h"
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
+#include "system/file_input.h"
 
 namespace emecalc {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{64} * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Lines of one file, read in large pieces; a line is kept only up to kLongestBatchLine.
 struct LineReader {
@@ -41,7 +41,7 @@ bool Refill(LineReader& reader) {
   if (reader.at_end) return false;
   if (reader.output != nullptr) Flush(*reader.output);
   for (;;) {
-    const ssize_t got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
+    const long got = ReadBytes(reader.fd, reader.buffer.data(), reader.buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) reader.error = errno;
     if (got <= 0) {
@@ -113,7 +113,15 @@ LineRead NextLine(LineReader& reader, std::string_view& line) {
 
 void Report(BufferedOutput& output, int err_fd, const std::string& text) {
   Flush(output);  // keeps the order of both on a terminal
-  WriteMessage(err_fd, "emecalc: " + text + "\n");
+  WriteMessage(err_fd, "emecalc: " + QuotedBytes(text) + "\n");
+}
+
+// The station of a line longer than kLongestBatchLine, which is not read.
+BatchLine TooLongLine() {
+  BatchLine result;
+  result.kind = BatchLineKind::Station;
+  result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
+  return result;
 }
 
 // Solves the lines of one open file; false when any of them failed.
@@ -131,13 +139,9 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
       Report(output, err_fd, name + ": " + std::strerror(reader.error));
       return false;
     }
-    BatchLine result;
-    if (read == LineRead::TooLong) {
-      result.kind = BatchLineKind::Station;
-      result.record.error = "line longer than " + std::to_string(kLongestBatchLine) + " characters";
-    } else {
-      result = SolveBatchLine(line);
-    }
+    // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
+    if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    const BatchLine result = read == LineRead::TooLong ? TooLongLine() : SolveBatchLine(line);
     AppendBatchLine(format, number, line, result, output.pending);
     Write(output, {});
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {
@@ -168,14 +172,14 @@ int SolveBatch(const std::vector<std::string>& files, const OutputOptions& optio
         status = kExitNotAllSolved;
       continue;
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFileToRead(name);
     if (fd < 0) {
       Report(output, err_fd, name + ": " + std::strerror(errno));
       status = kExitNotAllSolved;
       continue;
     }
     if (!SolveFile(fd, name, options.format, output, err_fd)) status = kExitNotAllSolved;
-    ::close(fd);
+    CloseFile(fd);
   }
   return EndOutput(output, err_fd, status);
 }

@@ -6,24 +6,56 @@
 #include <string_view>
 
 #include "commandline/field_problem.h"
-#include "commandline/quantity_names.h"
+#include "linkbudget/quantity_names.h"
 #include "numbers/number_field.h"
 
 namespace emecalc {
 namespace {
 
 // The long options without a short form; above every character.
-enum LongOnly : int { kFormat = 0x100, kHeader, kSweep };
+enum LongOnly : int {
+  kFormat = 0x100,
+  kHeader,
+  kSweep,
+  kMoon,
+  kAt,
+  kFrom,
+  kTo,
+  kStep,
+  kLocator,
+  kPosition,
+  kDx,
+  kDxPosition,
+  kFrequency,
+  kMinElevation,
+  kWindows,
+};
 
-constexpr std::array<option, 7> kLongOptions = {{
+constexpr std::array<option, 19> kLongOptions = {{
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"solve", no_argument, nullptr, 's'},
     {"format", required_argument, nullptr, kFormat},
     {"header", no_argument, nullptr, kHeader},
     {"sweep", required_argument, nullptr, kSweep},
+    {"moon", no_argument, nullptr, kMoon},
+    {"at", required_argument, nullptr, kAt},
+    {"from", required_argument, nullptr, kFrom},
+    {"to", required_argument, nullptr, kTo},
+    {"step", required_argument, nullptr, kStep},
+    {"locator", required_argument, nullptr, kLocator},
+    {"position", required_argument, nullptr, kPosition},
+    {"dx", required_argument, nullptr, kDx},
+    {"dx-position", required_argument, nullptr, kDxPosition},
+    {"frequency", required_argument, nullptr, kFrequency},
+    {"min-elevation", required_argument, nullptr, kMinElevation},
+    {"windows", no_argument, nullptr, kWindows},
     {nullptr, 0, nullptr, 0},
 }};
+
+// The fourth of the nine values written as this: the path loss of the Moon's rows.
+constexpr std::string_view kMoonValue = "moon";
+constexpr std::size_t kPathLossOperand = 3;
 // "+": options end at the first operand, as POSIX has it; nothing is reordered. ":": a missing
 // argument is told apart from an unknown option.
 constexpr const char* kShortOptions = "+:hVs";
@@ -47,9 +79,17 @@ std::string_view LongOptionName(int value) {
   return {};
 }
 
-// The problem getopt_long found with the option it has just read.
+bool TakesValue(int value) {
+  for (const option& known : kLongOptions)
+    if (known.name != nullptr && known.val == value) return known.has_arg == required_argument;
+  return false;
+}
+
+// The problem getopt_long found with the option it has just read. A value given to an option
+// that takes none is '?' in glibc and ':' in the BSDs' getopt_long (MinGW-w64's is one of them).
 std::string OptionProblem(int choice, int argc, char* argv[]) {
-  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
+  if (choice == ':' && TakesValue(optopt))
+    return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
   if (optopt == 0) {
     // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";
@@ -92,7 +132,10 @@ bool IsStationForm(const std::vector<std::string>& operands) {
   if (operands.empty()) return false;
   if (operands.size() == static_cast<std::size_t>(kParameterCount)) {
     int numbers = 0;
-    for (const std::string& operand : operands) numbers += ReadsAsNumber(operand) ? 1 : 0;
+    for (std::size_t i = 0; i < operands.size(); ++i)
+      numbers += ReadsAsNumber(operands[i]) || (i == kPathLossOperand && operands[i] == kMoonValue)
+                     ? 1
+                     : 0;
     if (numbers >= kParameterCount - 1) return true;
   }
   return ReadsAsNumber(operands.front());
@@ -115,12 +158,28 @@ std::string SweepProblem(const CommandLine& command) {
   return {};
 }
 
+// An operand that looks like an option (-h, --format=json): options are read only before the
+// operands, so it was given too late.
+bool LooksLikeOption(std::string_view operand) {
+  return operand.size() >= 2 && operand[0] == '-' && !IsNegativeValue(operand);
+}
+
 CommandLine StationForm(CommandLine command, const std::vector<std::string>& values) {
-  if (values.size() != static_cast<std::size_t>(kParameterCount))
-    return Usage("--solve needs nine values, " + std::to_string(values.size()) + " given");
+  if (values.size() != static_cast<std::size_t>(kParameterCount)) {
+    std::string problem = "--solve needs nine values, " + std::to_string(values.size()) + " given";
+    for (const std::string& value : values) {
+      if (LooksLikeOption(value))
+        return Usage(problem + ": options such as '" + value + "' go before the values");
+    }
+    return Usage(problem);
+  }
   command.form = ProgramForm::SolveStation;
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     const std::string& text = values[static_cast<std::size_t>(i - 1)];
+    if (static_cast<std::size_t>(i - 1) == kPathLossOperand && text == kMoonValue) {
+      command.path_loss_from_moon = true;
+      continue;
+    }
     const FieldResult field = ReadNumberField(text);
     if (field.status != FieldStatus::Ok) return Usage(ValueProblem(i, text, field.status));
     command.station[static_cast<std::size_t>(i)] = field.value;
@@ -128,7 +187,100 @@ CommandLine StationForm(CommandLine command, const std::vector<std::string>& val
   }
   if (command.unknown == 0) return Usage("none of the nine values is negative: nothing to solve");
   if (std::string problem = SweepProblem(command); !problem.empty()) return Usage(problem);
+  if (command.path_loss_from_moon && !command.sweeps.empty())
+    return Usage("--sweep and moon as the path loss cannot be used together");
   return command;
+}
+
+// What is missing or at odds among the Moon's options; the empty text when nothing is.
+// for_moon_mode: --moon; otherwise moon as the path loss of --solve.
+std::string MoonProblem(const MoonRequest& moon, bool for_moon_mode) {
+  if (!moon.station) {
+    if (moon.dx) return "--dx needs a station of your own: --locator or --position";
+    if (moon.windows) return "--windows needs a station: --locator or --position";
+    return for_moon_mode ? "--moon needs a station: --locator or --position"
+                         : "moon as the path loss needs a station: --locator or --position";
+  }
+  if (!for_moon_mode && !moon.frequency_mhz) return "moon as the path loss needs --frequency";
+  if (moon.at && (moon.from || moon.to))
+    return "--at and --from/--to are two ways to give the time: give one";
+  if (moon.from && !moon.to) return "--from needs --to";
+  if (moon.to && !moon.from) return "--to needs --from";
+  if (moon.windows) {
+    if (!moon.from) return "--windows needs --from and --to";
+  } else if (moon.from && moon.step_seconds == 0) {
+    return for_moon_mode ? "--from and --to need --step (or --windows)"
+                         : "--from and --to need --step";
+  } else if (!moon.from && moon.step_seconds != 0) {
+    return "--step needs --from and --to";
+  }
+  if (moon.from) return SpanProblem(moon);
+  return {};
+}
+
+// Reads the value of one of the Moon's options into the request.
+std::string ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
+  const std::string_view text = value == nullptr ? "" : value;
+  switch (choice) {
+    case kAt:
+      return ReadTimeOption("--at", text, moon.at);
+    case kFrom:
+      return ReadTimeOption("--from", text, moon.from);
+    case kTo:
+      return ReadTimeOption("--to", text, moon.to);
+    case kStep:
+      return ReadStepOption(text, moon.step_seconds);
+    case kLocator:
+    case kPosition: {
+      if (moon.station) return "give one station: --locator or --position, once";
+      return choice == kLocator ? ReadLocatorOption("--locator", text, moon.station)
+                                : ReadPositionOption("--position", text, moon.station);
+    }
+    case kDx:
+    case kDxPosition: {
+      if (moon.dx) return "give one DX station: --dx or --dx-position, once";
+      return choice == kDx ? ReadLocatorOption("--dx", text, moon.dx)
+                           : ReadPositionOption("--dx-position", text, moon.dx);
+    }
+    case kFrequency:
+      return ReadFrequencyOption(text, moon.frequency_mhz);
+    case kMinElevation:
+      return ReadMinimumElevationOption(text, moon.minimum_elevation_deg);
+    case kWindows:
+      moon.windows = true;
+      return {};
+    default:
+      return {};
+  }
+}
+
+// One of the Moon's options where there is no Moon to apply it to.
+CommandLine MoonOptionAlone(std::string_view option) {
+  return Usage("option '--" + std::string(option) +
+               "' needs --moon, or moon as the fourth value of --solve");
+}
+
+CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operands) {
+  if (!operands.empty()) return Usage("unexpected argument '" + operands.front() + "'");
+  if (!command.sweeps.empty()) return Usage("--sweep belongs to --solve, not --moon");
+  if (command.output.header && command.output.format != OutputFormat::Csv)
+    return Usage("--header belongs to --format=csv");
+  if (std::string problem = MoonProblem(command.moon, true); !problem.empty())
+    return Usage(problem);
+  command.form = ProgramForm::Moon;
+  return command;
+}
+
+// Makes getopt_long start afresh, whatever an earlier parse left (its place in the arguments,
+// and in a cluster of short options): the BSDs and macOS by optreset, the GNU C library, which
+// has none, by an optind of 0.
+void StartGetoptAfresh() {
+#if defined(EMECALC_HAVE_OPTRESET)
+  optreset = 1;
+  optind = 1;
+#else
+  optind = 0;
+#endif
 }
 
 }  // namespace
@@ -137,9 +289,12 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
   bool help = false;
   bool version = false;
   bool solve = false;
-  std::string_view solve_option;  // the first option that needs --solve
+  bool moon_mode = false;
+  std::string_view solve_option;    // the first option that needs --solve or --moon
+  std::string_view moon_option;     // the first of the Moon's options
+  std::string_view windows_option;  // --windows or --min-elevation, which need --moon
   CommandLine command;
-  optind = 0;  // glibc: start afresh, whatever an earlier parse left
+  StartGetoptAfresh();
   opterr = 0;  // the problems are told by the caller, not printed by getopt
   int first_operand = argc;
   for (;;) {
@@ -182,24 +337,50 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         if (solve_option.empty()) solve_option = "--sweep";
         break;
       }
-      default:
-        return Usage(OptionProblem(choice, argc, argv));
+      case kMoon:
+        moon_mode = true;
+        break;
+      default: {
+        if (choice < kAt || choice > kWindows) return Usage(OptionProblem(choice, argc, argv));
+        if (moon_option.empty()) moon_option = LongOptionName(choice);
+        if (choice == kWindows || choice == kMinElevation) windows_option = LongOptionName(choice);
+        if (std::string problem = ReadMoonOption(choice, optarg, command.moon); !problem.empty())
+          return Usage(problem);
+        break;
+      }
     }
   }
   std::vector<std::string> operands;
   for (int i = first_operand; i < argc; ++i) operands.emplace_back(argv[i]);
 
+  if (solve && moon_mode) return Usage("--moon and --solve are two modes: give one");
+  if (moon_mode && !help && !version) return MoonForm(std::move(command), operands);
   if (help || version || !solve) {
     if (!operands.empty()) return Usage("unexpected argument '" + operands.front() + "'");
     if (!help && !version && !solve_option.empty())
-      return Usage("option '" + std::string(solve_option) + "' needs --solve");
+      return Usage("option '" + std::string(solve_option) + "' needs --solve" +
+                   (solve_option == "--sweep" ? "" : " or --moon"));
+    if (!help && !version && !moon_option.empty()) return MoonOptionAlone(moon_option);
     CommandLine chosen;
     chosen.form = help ? ProgramForm::Help : version ? ProgramForm::Version : ProgramForm::Dialogue;
     return chosen;
   }
   if (command.output.header && command.output.format != OutputFormat::Csv)
     return Usage("--header belongs to --format=csv");
-  if (IsStationForm(operands)) return StationForm(std::move(command), operands);
+  if (IsStationForm(operands)) {
+    command = StationForm(std::move(command), operands);
+    if (command.form != ProgramForm::SolveStation) return command;
+    if (!command.path_loss_from_moon) {
+      if (!moon_option.empty()) return MoonOptionAlone(moon_option);
+      return command;
+    }
+    if (!windows_option.empty())
+      return Usage("option '--" + std::string(windows_option) + "' belongs to --moon");
+    if (std::string problem = MoonProblem(command.moon, false); !problem.empty())
+      return Usage(problem);
+    return command;
+  }
+  if (!moon_option.empty()) return MoonOptionAlone(moon_option);
   if (!command.sweeps.empty()) return Usage("--sweep needs the nine values of a station");
   command.form = ProgramForm::SolveBatch;
   command.files = std::move(operands);

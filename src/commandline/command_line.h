@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commandline/moon_request.h"
 #include "commandline/station_output.h"
 #include "commandline/sweep.h"
 #include "linkbudget/station.h"
@@ -16,6 +17,7 @@ enum class ProgramForm {
   Version,       // -V, --version
   SolveStation,  // --solve with nine values, once or swept
   SolveBatch,    // --solve with no value, or with files
+  Moon,          // --moon: the Moon's rows or windows for a station
   UsageError,    // the arguments cannot be used; problem names why
 };
 
@@ -29,14 +31,17 @@ struct CommandLine {
   // format; without either the solved value alone is.
   bool whole_station = false;
   std::vector<Sweep> sweeps;  // SolveStation: none, one, or two for a grid (the second fastest)
-  std::string problem;        // UsageError: one line naming the problem
+  // SolveStation: the fourth value was written moon, the path loss of the Moon's rows.
+  bool path_loss_from_moon = false;
+  MoonRequest moon;     // Moon, and SolveStation with path_loss_from_moon
+  std::string problem;  // UsageError: one line naming the problem
 };
 
 // Reads the arguments with getopt_long: options up to the first operand or "--"; an argument
 // that begins with a minus sign and a digit or a point is a negative value, so it ends the
 // options too. After --solve, nine operands of which at least eight read as numbers, or a
 // first operand that reads as a number (anything but "-"), make the nine-value form; otherwise
-// the operands are files.
+// the operands are files; the fourth of nine may be moon. --moon takes no operand.
 CommandLine ParseCommandLine(int argc, char* argv[]);
 
 }  // namespace emecalc

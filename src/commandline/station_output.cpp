@@ -1,7 +1,11 @@
 #include "commandline/station_output.h"
 
-#include "commandline/failure_cause.h"
-#include "commandline/quantity_names.h"
+#include <algorithm>
+
+#include "commandline/quoted_bytes.h"
+#include "linkbudget/failure_cause.h"
+#include "linkbudget/quantity_names.h"
+#include "numbers/number_format.h"
 
 namespace emecalc {
 namespace {
@@ -10,8 +14,21 @@ bool Shown(const StationRecord& record, ParameterIndex i) {
   return record.shown[static_cast<std::size_t>(i)];
 }
 
+// The text of a value that stands in the output, as the screens show it.
+void AppendValue(std::string& out, const StationRecord& record, ParameterIndex i) {
+  const auto at = static_cast<std::size_t>(i);
+  if (record.typed[at].empty()) {
+    AppendPlainNumber(out, record.values[at]);
+    return;
+  }
+  if (record.values[at] < 0) out += '-';
+  out += record.typed[at];
+}
+
 std::string ValueText(const StationRecord& record, ParameterIndex i) {
-  return PlainNumber(record.values[static_cast<std::size_t>(i)]);
+  std::string text;
+  AppendValue(text, record, i);
+  return text;
 }
 
 // A value's text as a JSON number: the screen's digits, with the 0 that JSON needs before a
@@ -28,8 +45,16 @@ void AppendJsonNumber(std::string& out, const std::string& text) {
   out.append(text, digits);
 }
 
-// A text as a JSON string. Control characters are escaped; bytes that are not UTF-8 (a batch
-// file may hold anything) become U+FFFD, so that every line is strict JSON.
+// A control character below U+0100 as JSON escapes it: \u001b.
+void AppendControlEscape(std::string& out, unsigned char code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u00";
+  out += kHex[code >> 4U];
+  out += kHex[code & 0xFU];
+}
+
+// A text as a JSON string. Control characters (C0, DEL and C1) are escaped; bytes that are not
+// UTF-8 (a batch file may hold anything) become U+FFFD, so that every line is strict JSON.
 void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
@@ -39,30 +64,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
       ++i;
     } else if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4U];
-      out += kHex[c & 0xFU];
+      AppendControlEscape(out, c);
       ++i;
     } else if (c < 0x80) {
       out += static_cast<char>(c);
       ++i;
     } else {
-      // A UTF-8 sequence: its length from the first byte, its continuation bytes 10xxxxxx,
-      // no overlong form, no surrogate, nothing above U+10FFFF.
-      const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                                 : c >= 0xE0 && c <= 0xEF ? 3
-                                 : c >= 0xF0 && c <= 0xF4 ? 4
-                                                          : 0;
-      bool valid = length != 0 && i + length <= text.size();
-      for (std::size_t k = 1; valid && k < length; ++k)
-        valid = (static_cast<unsigned char>(text[i + k]) & 0xC0U) == 0x80U;
-      if (valid && length >= 3) {
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        valid = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
-                !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
-      }
-      if (valid) {
+      const std::size_t length = Utf8SequenceLength(text, i);
+      const auto second = static_cast<unsigned char>(length == 2 ? text[i + 1] : 0);
+      if (c == 0xC2 && second >= 0x80 && second < 0xA0) {
+        AppendControlEscape(out, second);  // a C1 control, U+0080 to U+009F
+        i += 2;
+      } else if (length != 0) {
         out.append(text.substr(i, length));
         i += length;
       } else {
@@ -74,12 +87,28 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The CSV line of a station, written in place: at most nine values of at most
+// kLongestNumberText characters each (a typed text is the text FormatNumber would give), the
+// commas between them and the line end.
 void AppendCsv(const StationRecord& record, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + kParameterCount * (kLongestNumberText + 1));
+  char* const begin = out.data() + start;
+  char* at = begin;
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
-    if (i > 1) out += ',';
-    if (Shown(record, i)) AppendPlainNumber(out, record.values[static_cast<std::size_t>(i)]);
+    if (i > 1) *at++ = ',';
+    if (!Shown(record, i)) continue;
+    const auto index = static_cast<std::size_t>(i);
+    const std::string_view typed = record.typed[index];
+    if (typed.empty()) {
+      at += PlainNumberInto(record.values[index], at);
+      continue;
+    }
+    if (record.values[index] < 0) *at++ = '-';
+    at = std::copy(typed.begin(), typed.end(), at);
   }
-  out += '\n';
+  *at++ = '\n';
+  out.resize(start + static_cast<std::size_t>(at - begin));
 }
 
 void AppendJson(long line, const StationRecord& record, std::string& out) {
@@ -106,7 +135,8 @@ void AppendJson(long line, const StationRecord& record, std::string& out) {
 }
 
 void AppendText(long line, const StationRecord& record, std::string& out) {
-  if (record.solved == 0) out += std::to_string(line) + ": " + ProblemText(record) + "\n";
+  if (record.solved == 0)
+    out += std::to_string(line) + ": " + QuotedBytes(ProblemText(record)) + "\n";
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     if (!Shown(record, i)) continue;
     out += ParameterLabel(i);
@@ -122,6 +152,11 @@ void AppendText(long line, const StationRecord& record, std::string& out) {
 
 StationRecord RecordOf(const StationSolution& solution) {
   StationRecord record;
+  FillRecord(solution, record);
+  return record;
+}
+
+void FillRecord(const StationSolution& solution, StationRecord& record) {
   record.values = solution.values;
   record.shown.fill(true);
   record.shown[0] = false;
@@ -134,7 +169,6 @@ StationRecord RecordOf(const StationSolution& solution) {
   } else {
     record.solved = solution.unknown;
   }
-  return record;
 }
 
 std::string ProblemText(const StationRecord& record) {

@@ -2,9 +2,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
-#include "commandline/station_solve.h"
 #include "linkbudget/station.h"
+#include "linkbudget/station_solve.h"
 
 namespace emecalc {
 
@@ -25,13 +26,21 @@ struct OutputOptions {
 struct StationRecord {
   StationParameters values{};
   std::array<bool, kParameterCount + 1> shown{};  // the values that stand in the output
-  ParameterIndex solved = 0;                      // 0 when the station failed
+  // A known value's text as its line gave it, where that is what FormatNumber shows (see
+  // FieldResult::shown): written in its place, after a minus sign for a negative value. A view
+  // into the line, good while the line is; empty for every other value.
+  std::array<std::string_view, kParameterCount + 1> typed{};
+  ParameterIndex solved = 0;  // 0 when the station failed
   std::string error;  // why it failed: "Illegal function call", "value 8 (5O) is not a number"
   std::string cause;  // a failed solve's cause (see FailureCause), else empty
 };
 
 // The record of a solve: the solved station, or the failure with its cause and the known values.
 StationRecord RecordOf(const StationSolution& solution);
+
+// The same record made in `record`, which must be as a fresh StationRecord is but for `typed`,
+// which it keeps (a batch line fills it in while it reads the values).
+void FillRecord(const StationSolution& solution, StationRecord& record);
 
 // "error: cause", or the error alone when it has no cause.
 std::string ProblemText(const StationRecord& record);

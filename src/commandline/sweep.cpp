@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "commandline/quantity_names.h"
+#include "linkbudget/quantity_names.h"
 #include "numbers/number_field.h"
 
 namespace emecalc {
@@ -19,7 +19,11 @@ constexpr int kLargestExponent = 400;  // far beyond any single-precision value
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// [+-]digits[.digits][(E|e)[+-]digits], with a digit before or after the point.
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// [+-]digits[.digits][(E|e|D|d)[+-]digits], with a digit before or after the point, as the
+// entry writes a decimal number. Zeros before the first and after the last significant digit
+// count toward no limit: 1.000000000000000000 is 1.
 std::optional<Decimal> ParseDecimal(std::string_view text) {
   std::size_t at = 0;
   bool negative = false;
@@ -28,6 +32,10 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
   int digits = 0;  // significant digits kept
   bool any_digit = false;
   bool after_point = false;
+  // Zeros after the last significant digit so far, and those of them before the point: they
+  // become digits only when a significant digit follows.
+  int zeros = 0;
+  int zeros_before_point = 0;
   for (; at < text.size(); ++at) {
     const char c = text[at];
     if (c == '.' && !after_point) {
@@ -40,12 +48,23 @@ std::optional<Decimal> ParseDecimal(std::string_view text) {
       if (after_point) --value.exponent;
       continue;
     }
-    if (++digits > kMostDigits) return std::nullopt;
+    if (c == '0') {
+      ++zeros;
+      if (!after_point) ++zeros_before_point;
+      continue;
+    }
+    // The zeros held back are digits after all; those after the point shift it, as this one.
+    digits += zeros + 1;
+    if (digits > kMostDigits) return std::nullopt;
+    value.exponent -= zeros - zeros_before_point;
+    for (; zeros > 0; --zeros) value.coefficient *= 10;
+    zeros_before_point = 0;
     value.coefficient = value.coefficient * 10 + (c - '0');
     if (after_point) --value.exponent;
   }
   if (!any_digit) return std::nullopt;
-  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+  value.exponent += zeros_before_point;  // the trailing zeros of the whole part scale it
+  if (at < text.size() && IsExponentLetter(text[at])) {
     ++at;
     bool negative_exponent = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))

@@ -1,11 +1,14 @@
 #include "commandline/usage_text.h"
 
+#include "commandline/quoted_bytes.h"
+
 namespace emecalc {
 
 std::string_view HelpText() {
   return R"(Usage: emecalc                            the interactive screens
        emecalc --solve [OPTION]... V1 ... V9  solve one station
        emecalc --solve [OPTION]... [FILE]...  solve files of stations
+       emecalc --moon [OPTION]...             the Moon seen from a station
        emecalc --help | --version
 
 Works out the one unknown quantity of an Earth-Moon-Earth (moon-bounce) radio
@@ -31,9 +34,11 @@ name reads as a number given with its folder, as ./500.
 
 With nine values, the solved value is printed alone. Each line of a file
 holds the nine values separated by semicolons, commas, or blanks (on a line
-with neither); the output has the station of each input line: its nine values
+with neither), each perhaps in double quotes, one separator perhaps after the
+last; the output has the station of each input line: its nine values
 separated by commas, the solved one in its place. Blank lines, lines beginning
-with # and a header line of names are copied. Line ends may be LF, CR LF or CR.
+with # and a header line of names are copied. Line ends may be LF, CR LF or CR;
+a UTF-8 byte-order mark first in a file is skipped.
 A failure is told on standard error with its cause, for example
   emecalc: stations.csv:5: Illegal function call: logarithm of a transmit
   power of 0 W
@@ -56,7 +61,48 @@ Options:
   -h, --help           show this text and end
   -V, --version        show the version and the licence and end
   --                   end of the options
-A value beginning with a minus sign and a digit or a point ends the options.
+Options go before the values and files. A value beginning with a minus sign
+and a digit or a point ends the options.
+
+The Moon, for --moon and for moon as V4 of --solve:
+      --moon           write the Moon seen from the station: time_utc,
+                       azimuth_deg, elevation_deg, declination_deg,
+                       distance_km, path_loss_db, doppler_hz, echo_delay_s,
+                       with --dx also dx_azimuth_deg, dx_elevation_deg,
+                       dx_distance_km, dx_path_loss_db, dx_doppler_hz (the
+                       path losses and shifts with --frequency); as csv,
+                       json or text by --format, with --header
+                         emecalc --moon --locator JO60LJ --frequency 1296 \
+                           --at 2027-01-03T20:00Z
+      --locator LOC    the station: a Maidenhead locator of 4, 6 or 8
+                       characters, the centre of its square
+      --position LAT,LON[,HEIGHT]
+                       the station in degrees north and east, and metres
+                       above the WGS84 ellipsoid
+                         emecalc --moon --position 50.4,12.96,300
+      --dx LOC, --dx-position LAT,LON[,HEIGHT]
+                       the other station of a path between two
+                         emecalc --moon --locator JO60LJ --dx FN42
+      --frequency MHZ  the frequency of the path loss and the Doppler shifts
+      --at TIME        a UTC time such as 2027-01-03T20:00Z (the default: now)
+      --from TIME --to TIME --step DURATION
+                       a row for each step from FROM to TO; DURATION as 30s,
+                       10m, 1h, 1d or 1h30m
+                         emecalc --moon --locator JO60LJ --from \
+                           2027-01-03T18:00Z --to 2027-01-04T06:00Z --step 10m
+      --windows        with --from and --to: the times in which the Moon is
+                       at least --min-elevation high at the station (and at
+                       the DX station), as start_utc, end_utc, duration_s
+      --min-elevation DEG
+                       the lowest elevation of a window, -90 to 90 (default 0)
+                         emecalc --moon --windows --locator JO60LJ --dx FN42 \
+                           --min-elevation 10 --from 2027-01-03T00:00Z \
+                           --to 2027-01-10T00:00Z
+With moon as V4 of --solve, the path loss is the one --moon writes, as if its
+7 digits had been typed; with --from, --to and --step one station a time:
+  emecalc --solve --locator JO60LJ --dx FN42 --frequency 1296 \
+    --from 2027-01-03T18:00Z --to 2027-01-04T06:00Z --step 10m \
+    500 1 30 moon 30 .5 .8 50 -1
 
 Exit status: 0 when everything was solved (and after the screens), 1 when a
 station could not be solved or a file could not be read, 2 for a usage error.
@@ -74,7 +120,7 @@ std::string VersionText() {
 }
 
 std::string UsageErrorText(std::string_view problem) {
-  return "emecalc: " + std::string(problem) + "\nTry 'emecalc --help' for more information.\n";
+  return "emecalc: " + QuotedBytes(problem) + "\nTry 'emecalc --help' for more information.\n";
 }
 
 }  // namespace emecalc

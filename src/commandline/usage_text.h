@@ -13,7 +13,8 @@ std::string_view HelpText();
 // the licence, each line with its line end.
 std::string VersionText();
 
-// The two lines of a usage error: the problem, then where to look.
+// The two lines of a usage error: the problem, its control bytes quoted (QuotedBytes), then
+// where to look.
 std::string UsageErrorText(std::string_view problem);
 
 }  // namespace emecalc

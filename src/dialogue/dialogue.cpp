@@ -1,6 +1,7 @@
 #include "dialogue/dialogue.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -134,7 +135,8 @@ bool AskAnotherRun(Dialogue& dialogue) {
   do {
     EnterParameters(dialogue);
     ChooseUnknown(dialogue.budget);
-    SolveUnknown(dialogue.budget);
+    if (const std::optional<SolveFailure> failure = SolveUnknown(dialogue.budget))
+      FatalError(dialogue.console, failure->error, ReportedLocation(*failure));
     ShowResults(dialogue);
   } while (AskAnotherRun(dialogue));
   EndProgram(dialogue.console, kExitNormal);

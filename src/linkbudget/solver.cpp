@@ -1,6 +1,5 @@
 #include "linkbudget/solver.h"
 
-#include "linkbudget/solver_sites.h"
 #include "runtime/checked_arithmetic.h"
 
 // The link equation of a moon-bounce path, solved for each of its nine parameters:
@@ -15,8 +14,8 @@
 // where it is stored; a later formula reads the stored value. L, the ratios 10^(x/10) and
 // ln(10) are never stored. A decibel value is always (ln(x) / ln(10)) * 10.
 //
-// A failing operation is reported at its formula's own fixed location (the Formula table of
-// solver_sites.h), whatever compiler builds the program and wherever the formula stands.
+// A failing operation names its formula through the solve's own record (Solve below), which
+// lives on the stack of one call of SolveUnknown: solves in different threads never meet.
 //
 // Evaluation order: C++ leaves open which operand of an operator is computed first, but no
 // operation below has two operands that can both fail (stored values are finite, and L is
@@ -34,9 +33,17 @@ Extended LnOfTen() {
   return ln_ten;
 }
 
-// Opens the site of one formula: a failing operation until the end of the scope is reported there.
-FormulaSite At(Formula formula) {
-  return FormulaSite(FailureLocation{kSolverSegment, static_cast<std::uint16_t>(formula)});
+// One solve: the link budget it works on and the formula it is computing, which names a
+// failing operation's place.
+struct Solve {
+  LinkBudget& budget;
+  Formula formula = Formula::TransmitPowerDbw;
+};
+
+// Begins a formula of the solve: an operation that fails from here on belongs to it.
+LinkBudget& At(Solve& solve, Formula formula) {
+  solve.formula = formula;
+  return solve.budget;
 }
 
 // The stored values as one formula reads them, each widened exactly to extended precision.
@@ -62,147 +69,147 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
 }
 
 // Transmit power in dBW: P = (ln(V1) / ln(10)) * 10.
-void StoreTransmitPowerDbw(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::TransmitPowerDbw);
+void StoreTransmitPowerDbw(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / LnOfTen()) * 10);
 }
 
 // Receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
-void StoreReceiverNoiseTemperature(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::ReceiverNoiseTemperature);
+void StoreReceiverNoiseTemperature(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::ReceiverNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.ReceiverNoiseTemperature = StoreSingle((PowerOfTen(V[7] / 10) * 290) - 290);
 }
 
 // System noise temperature: Ts = ((L * 290) - 230) + (L * Tr).
-void StoreSystemNoiseTemperature(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::SystemNoiseTemperature);
+void StoreSystemNoiseTemperature(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::SystemNoiseTemperature);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   const Extended L = PowerOfTen(V[6] / 10);
   budget.SystemNoiseTemperature = StoreSingle(((L * 290) - 230) + (L * Tr));
 }
 
 // Noise power in dBW: N = (ln((Ts * V8) * k) / ln(10)) * 10.
-void StoreNoisePowerDbw(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::NoisePowerDbw);
+void StoreNoisePowerDbw(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / LnOfTen()) * 10);
 }
 
 // Noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
-void StoreNoisePowerFromRatio(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::NoisePowerFromRatio);
+void StoreNoisePowerFromRatio(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::NoisePowerFromRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.NoisePowerDbw = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - V[9]));
 }
 
 // System noise temperature from the noise power: Ts = 10^(N / 10) / (k * V8).
-void StoreSystemTemperatureFromNoise(LinkBudget& budget) {
-  const FormulaSite site = At(Formula::SystemTemperatureFromNoise);
+void StoreSystemTemperatureFromNoise(Solve& solve) {
+  LinkBudget& budget = At(solve, Formula::SystemTemperatureFromNoise);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   budget.SystemNoiseTemperature = StoreSingle(PowerOfTen(N / 10) / (kBoltzmann * V[8]));
 }
 
 // P, Tr, Ts and N in turn from the station's own values, as cases 9, 5, 4, 3 and 2 begin.
-void StorePowerAndNoiseFromStation(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+void StorePowerAndNoiseFromStation(Solve& solve) {
+  StoreTransmitPowerDbw(solve);
+  StoreReceiverNoiseTemperature(solve);
+  StoreSystemNoiseTemperature(solve);
+  StoreNoisePowerDbw(solve);
 }
 
 // Case 9: V9 = ((P - V2) + (V3 - V4)) + (V5 - N).
-void SolveSignalToNoiseRatio(LinkBudget& budget) {
-  StorePowerAndNoiseFromStation(budget);
-  const FormulaSite site = At(Formula::SignalToNoiseRatio);
+void SolveSignalToNoiseRatio(Solve& solve) {
+  StorePowerAndNoiseFromStation(solve);
+  LinkBudget& budget = At(solve, Formula::SignalToNoiseRatio);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 9) = StoreSingle(((P - V[2]) + (V[3] - V[4])) + (V[5] - N));
 }
 
 // Case 8: V8 = exp((ln(10) * N) / 10) / (Ts * k), that is 10^(N/10) / (k Ts).
-void SolveReceiverBandwidth(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerFromRatio(budget);
-  const FormulaSite site = At(Formula::ReceiverBandwidth);
+void SolveReceiverBandwidth(Solve& solve) {
+  StoreTransmitPowerDbw(solve);
+  StoreReceiverNoiseTemperature(solve);
+  StoreSystemNoiseTemperature(solve);
+  StoreNoisePowerFromRatio(solve);
+  LinkBudget& budget = At(solve, Formula::ReceiverBandwidth);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 8) = StoreSingle(Exp((LnOfTen() * N) / 10) / (Ts * kBoltzmann));
 }
 
 // Case 7: Tr = ((Ts - 60) - ((L * 290) - 290)) / L, stored;
 //         then V7 = (ln((Tr / 290) + 1) / ln(10)) * 10.
-void SolveReceiverNoiseFigure(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreNoisePowerFromRatio(budget);
-  StoreSystemTemperatureFromNoise(budget);
+void SolveReceiverNoiseFigure(Solve& solve) {
+  StoreTransmitPowerDbw(solve);
+  StoreNoisePowerFromRatio(solve);
+  StoreSystemTemperatureFromNoise(solve);
   {
-    const FormulaSite site = At(Formula::ReceiverTemperatureFromSystem);
+    LinkBudget& budget = At(solve, Formula::ReceiverTemperatureFromSystem);
     const auto [V, P, Tr, Ts, N] = Read(budget);
     const Extended L = PowerOfTen(V[6] / 10);
     budget.ReceiverNoiseTemperature = StoreSingle(((Ts - 60) - ((L * 290) - 290)) / L);
   }
-  const FormulaSite site = At(Formula::ReceiverNoiseFigure);
+  LinkBudget& budget = At(solve, Formula::ReceiverNoiseFigure);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / LnOfTen()) * 10);
 }
 
 // Case 6: V6 = (ln((Ts + 230) / (Tr + 290)) / ln(10)) * 10.
-void SolveReceiveFeedlineLoss(LinkBudget& budget) {
-  StoreTransmitPowerDbw(budget);
-  StoreNoisePowerFromRatio(budget);
-  StoreSystemTemperatureFromNoise(budget);
-  StoreReceiverNoiseTemperature(budget);
-  const FormulaSite site = At(Formula::ReceiveFeedlineLoss);
+void SolveReceiveFeedlineLoss(Solve& solve) {
+  StoreTransmitPowerDbw(solve);
+  StoreNoisePowerFromRatio(solve);
+  StoreSystemTemperatureFromNoise(solve);
+  StoreReceiverNoiseTemperature(solve);
+  LinkBudget& budget = At(solve, Formula::ReceiveFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / LnOfTen()) * 10);
 }
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
-void SolveReceiveAntennaGain(LinkBudget& budget) {
-  StorePowerAndNoiseFromStation(budget);
-  const FormulaSite site = At(Formula::ReceiveAntennaGain);
+void SolveReceiveAntennaGain(Solve& solve) {
+  StorePowerAndNoiseFromStation(solve);
+  LinkBudget& budget = At(solve, Formula::ReceiveAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 5) = StoreSingle(((N + V[9]) + (V[2] - V[3])) + (V[4] - P));
 }
 
 // Case 4: V4 = ((P - V2) + (V3 - V9)) + (V5 - N).
-void SolvePathLoss(LinkBudget& budget) {
-  StorePowerAndNoiseFromStation(budget);
-  const FormulaSite site = At(Formula::PathLoss);
+void SolvePathLoss(Solve& solve) {
+  StorePowerAndNoiseFromStation(solve);
+  LinkBudget& budget = At(solve, Formula::PathLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 4) = StoreSingle(((P - V[2]) + (V[3] - V[9])) + (V[5] - N));
 }
 
 // Case 3: V3 = (((V9 - P) + V2) + (V4 - V5)) + N.
-void SolveTransmitAntennaGain(LinkBudget& budget) {
-  StorePowerAndNoiseFromStation(budget);
-  const FormulaSite site = At(Formula::TransmitAntennaGain);
+void SolveTransmitAntennaGain(Solve& solve) {
+  StorePowerAndNoiseFromStation(solve);
+  LinkBudget& budget = At(solve, Formula::TransmitAntennaGain);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 3) = StoreSingle((((V[9] - P) + V[2]) + (V[4] - V[5])) + N);
 }
 
 // Case 2: V2 = ((P - V9) + (V3 - V4)) + (V5 - N).
-void SolveTransmitFeedlineLoss(LinkBudget& budget) {
-  StorePowerAndNoiseFromStation(budget);
-  const FormulaSite site = At(Formula::TransmitFeedlineLoss);
+void SolveTransmitFeedlineLoss(Solve& solve) {
+  StorePowerAndNoiseFromStation(solve);
+  LinkBudget& budget = At(solve, Formula::TransmitFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 2) = StoreSingle(((P - V[9]) + (V[3] - V[4])) + (V[5] - N));
 }
 
 // Case 1: P = (((V2 - V3) + (V4 - V5)) + N) + V9, stored;
 //         then V1 = exp((ln(10) * P) / 10), that is 10^(P/10).
-void SolveTransmitPower(LinkBudget& budget) {
-  StoreReceiverNoiseTemperature(budget);
-  StoreSystemNoiseTemperature(budget);
-  StoreNoisePowerDbw(budget);
+void SolveTransmitPower(Solve& solve) {
+  StoreReceiverNoiseTemperature(solve);
+  StoreSystemNoiseTemperature(solve);
+  StoreNoisePowerDbw(solve);
   {
-    const FormulaSite site = At(Formula::TransmitPowerFromRatio);
+    LinkBudget& budget = At(solve, Formula::TransmitPowerFromRatio);
     const auto [V, P, Tr, Ts, N] = Read(budget);
     budget.TransmitPowerDbw = StoreSingle((((V[2] - V[3]) + (V[4] - V[5])) + N) + V[9]);
   }
-  const FormulaSite site = At(Formula::TransmitPower);
+  LinkBudget& budget = At(solve, Formula::TransmitPower);
   const auto [V, P, Tr, Ts, N] = Read(budget);
   Parameter(budget, 1) = StoreSingle(Exp((LnOfTen() * P) / 10));
 }
@@ -215,38 +222,44 @@ void ChooseUnknown(LinkBudget& budget) {
   }
 }
 
-void SolveUnknown(LinkBudget& budget) {
-  switch (budget.UnknownIndex) {
-    case 9:
-      SolveSignalToNoiseRatio(budget);
-      break;
-    case 8:
-      SolveReceiverBandwidth(budget);
-      break;
-    case 7:
-      SolveReceiverNoiseFigure(budget);
-      break;
-    case 6:
-      SolveReceiveFeedlineLoss(budget);
-      break;
-    case 5:
-      SolveReceiveAntennaGain(budget);
-      break;
-    case 4:
-      SolvePathLoss(budget);
-      break;
-    case 3:
-      SolveTransmitAntennaGain(budget);
-      break;
-    case 2:
-      SolveTransmitFeedlineLoss(budget);
-      break;
-    case 1:
-      SolveTransmitPower(budget);
-      break;
-    default:  // 0: no parameter chosen yet
-      break;
+std::optional<SolveFailure> SolveUnknown(LinkBudget& budget) {
+  Solve solve{budget};
+  try {
+    switch (budget.UnknownIndex) {
+      case 9:
+        SolveSignalToNoiseRatio(solve);
+        break;
+      case 8:
+        SolveReceiverBandwidth(solve);
+        break;
+      case 7:
+        SolveReceiverNoiseFigure(solve);
+        break;
+      case 6:
+        SolveReceiveFeedlineLoss(solve);
+        break;
+      case 5:
+        SolveReceiveAntennaGain(solve);
+        break;
+      case 4:
+        SolvePathLoss(solve);
+        break;
+      case 3:
+        SolveTransmitAntennaGain(solve);
+        break;
+      case 2:
+        SolveTransmitFeedlineLoss(solve);
+        break;
+      case 1:
+        SolveTransmitPower(solve);
+        break;
+      default:  // 0: no parameter chosen yet
+        break;
+    }
+  } catch (const ArithmeticFailure& failure) {
+    return SolveFailure{failure.error, solve.formula, failure.operation};
   }
+  return std::nullopt;
 }
 
 }  // namespace emecalc

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "linkbudget/solve_failure.h"
 #include "linkbudget/station.h"
 
 namespace emecalc {
@@ -8,7 +11,8 @@ namespace emecalc {
 void ChooseUnknown(LinkBudget& budget);
 
 // Solves the link equation for parameter UnknownIndex and stores it (nothing when it is 0).
-// A computation that cannot be carried out raises RunTimeFailure and stores nothing more.
-void SolveUnknown(LinkBudget& budget);
+// A computation that cannot be carried out stores nothing more and gives its failure; the
+// values stored before it stay. The solve keeps nothing of its own outside the budget.
+[[nodiscard]] std::optional<SolveFailure> SolveUnknown(LinkBudget& budget);
 
 }  // namespace emecalc

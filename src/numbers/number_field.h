@@ -16,6 +16,10 @@ enum class FieldStatus {
 struct FieldResult {
   float value = 0;  // meaningful only when status is Ok
   FieldStatus status = FieldStatus::Ok;
+  // For a field that is a plain decimal, where that is proven: the part of it that
+  // FormatNumber shows for the value after the sign position (see PlainDecimal). Empty
+  // otherwise. A view into the field.
+  std::string_view shown;
 };
 
 // Skips the blanks that may stand around a field (space, tab, line feed) from `at` on and

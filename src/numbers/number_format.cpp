@@ -1,5 +1,6 @@
 #include "numbers/number_format.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -285,9 +286,90 @@ std::size_t FormatNumberInto(float value, char* text) {
   return out.length;
 }
 
+// A decimal shown as typed. Let D be a nonzero decimal of c <= 7 significant digits, the first of
+// them standing for 10^x, and v the single that reading gives it: the double nearest to D, then
+// the single nearest to that double. FormatNumber(v) is D's own text in fixed notation when
+//
+//   (a) its seven digits of v are the digits of D (padded with zeros), and
+//   (b) those digits, trailing zeros dropped, are written in fixed notation: the last one stands
+//       for 10^-7 or above and the first for 10^6 or below (UsesFixedNotation).
+//
+// For (a), let u = 10^(x - 6), the unit of the seventh digit in D's decade: D is a multiple of u
+// below 10^(x + 1). FormatNumber rounds v to 16 significant digits, w, and then keeps seven,
+// the seventh rounded by the eighth (5 and above up): that gives D exactly when
+// D - u/2 <= w < D + u/2. Let s = 2^(E - 23) be the spacing of the singles with
+// 2^E <= |v| < 2^(E + 1). The single rounding is off by at most s/2 (by s/4 when D lies below
+// 2^E and v rounded up to it), the double rounding by at most 2^-29 of that, and w differs from
+// v by at most 10^-9 u/2, as v lies in D's decade (shown by the bound itself, D being at most
+// 10^(x + 1) - u). So
+//
+//   |w - D| <= (u/2) (s/u (1 + 2^-29) + 10^-9),
+//
+// which is below u/2 whenever s < u: s and u are a power of two and a power of ten, never
+// equal, and where s < u the ratio s/u is at most 0.977 (2^-33 against 10^-10, x = -4). No
+// carry into an eighth digit can happen, as w stays below 10^(x + 1) - u/2.
+//
+// s < u holds when |v| lies below 2^(K + 1), K the largest E with 2^(E - 23) < 10^(x - 6): one
+// limit for each decade of the fixed notation, x from -7 to 6. In all but three decades that is
+// every value of the decade; the rule leaves to the general path the decimals of
+// [2^23, 10^7), [2^-10, 10^-3) and [2^-20, 10^-6), where singles lie as far apart as the
+// seventh digit's unit or farther. Some of those do show otherwise (.0009851 reads as the single
+// that FormatNumber writes 9.851001E-04), others would show as typed (the integers of
+// [2^23, 10^7) are singles), but the bound does not cover them.
+namespace {
+
+constexpr int kLowestFixedExponent = -kShownDigits;      // the last digit's least power: 10^-7
+constexpr int kHighestFixedExponent = kShownDigits - 1;  // the first digit's greatest: 10^6
+
+// 2^(K + 1) for the decade whose first digit stands for 10^x, as above: for x = 6 - m, the
+// singles below 2^(24 - j), j the least with 2^j > 10^m.
+constexpr std::array<float, kHighestFixedExponent - kLowestFixedExponent + 1> ShownLimits() {
+  std::array<float, kHighestFixedExponent - kLowestFixedExponent + 1> limits{};
+  for (int x = kLowestFixedExponent; x <= kHighestFixedExponent; ++x) {
+    std::uint64_t ten_to_m = 1;
+    for (int m = 0; m < kHighestFixedExponent - x; ++m) ten_to_m *= 10;
+    int j = 0;
+    while ((std::uint64_t{1} << j) <= ten_to_m) ++j;
+    float limit = 1;
+    for (int k = 0; k < 24 - j; ++k) limit *= 2;
+    for (int k = 0; k > 24 - j; --k) limit /= 2;
+    limits[static_cast<std::size_t>(x - kLowestFixedExponent)] = limit;
+  }
+  return limits;
+}
+constexpr auto kShownLimits = ShownLimits();
+
+}  // namespace
+
+bool ShowsDecimalDigits(float value, int count, int first_exponent) {
+  if (count < 1 || count > kShownDigits) return false;
+  if (first_exponent > kHighestFixedExponent) return false;
+  if (first_exponent - count + 1 < kLowestFixedExponent) return false;
+  const float magnitude = value < 0 ? -value : value;
+  return magnitude < kShownLimits[static_cast<std::size_t>(first_exponent - kLowestFixedExponent)];
+}
+
 std::string FormatNumber(float value) {
   char text[kLongestNumberText];
   return std::string(text, FormatNumberInto(value, text));
+}
+
+std::string PlainNumber(float value) {
+  std::string text;
+  AppendPlainNumber(text, value);
+  return text;
+}
+
+void AppendPlainNumber(std::string& out, float value) {
+  char text[kLongestNumberText];
+  out.append(text, PlainNumberInto(value, text));
+}
+
+std::size_t PlainNumberInto(float value, char* text) {
+  const std::size_t length = FormatNumberInto(value, text);
+  if (text[0] != ' ') return length;
+  std::copy(text + 1, text + length, text);
+  return length - 1;
 }
 
 }  // namespace emecalc

@@ -4,11 +4,12 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 // fast_float, header-only: the correctly rounded reading of a decimal text as a double,
 // without the C++ library's floating-point from_chars (which libc++ lacks).
 #include <fast_float/fast_float.h>
+
+#include "numbers/number_format.h"
 
 namespace emecalc {
 namespace {
@@ -142,7 +143,7 @@ bool DecimalSuffixAllows(char suffix, const DecimalNumber& number) {
 // of at most 22 both operands are exact, so one IEEE multiplication or division rounds
 // correctly; anything else goes through fast_float's correctly rounded reading.
 double NearestDouble(std::uint64_t kept, int power) {
-  constexpr std::array<double, 23> kExactPowersOfTen = {
+  static constexpr std::array<double, 23> kExactPowersOfTen = {
       1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
@@ -305,30 +306,58 @@ ParseResult ParseRadix(std::string_view line, std::size_t start) {
 
 }  // namespace
 
-std::optional<float> ParsePlainDecimal(std::string_view text) {
-  std::size_t at = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+std::size_t ScanPlainDecimal(std::string_view text, std::size_t start, PlainDecimal& plain) {
+  std::size_t at = start;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (at < text.size() && (negative || text[at] == '+')) ++at;
   std::uint64_t digits = 0;
   int count = 0;
-  int after_point = 0;
-  bool point = false;
+  constexpr std::size_t kNone = std::string_view::npos;
+  std::size_t point = kNone;
+  std::size_t first_nonzero = kNone;
+  std::size_t last_nonzero = 0;
   for (; at < text.size(); ++at) {
     const char c = text[at];
     if (IsDecimalDigit(c)) {
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       ++count;
-      if (point) ++after_point;
-    } else if (c == '.' && !point) {
-      point = true;
+      if (c != '0') {
+        if (first_nonzero == kNone) first_nonzero = at;
+        last_nonzero = at;
+      }
+    } else if (c == '.' && point == kNone) {
+      point = at;
     } else {
-      return std::nullopt;
+      break;
     }
   }
-  if (count == 0 || count > kKeptDigits) return std::nullopt;
-  if (digits == 0) return 0.0f;  // zeros only: +0 whatever the sign
+  if (count == 0 || count > kKeptDigits) return start;
+  const std::size_t end = at;
+  plain = PlainDecimal{};
+  if (digits == 0) return end;  // zeros only: +0 whatever the sign
+  const int after_point = point == kNone ? 0 : static_cast<int>(end - point - 1);
+  if (point == kNone) point = end;  // where the integer part ends
   const auto magnitude = static_cast<float>(NearestDouble(digits, -after_point));
-  return negative ? -magnitude : magnitude;
+  plain.value = negative ? -magnitude : magnitude;
+
+  // The powers of ten of the first and the last nonzero digit, from their places around the
+  // point; the digits between them (zeros too) are the significant ones.
+  const auto power = [point](std::size_t place) {
+    return place < point ? static_cast<int>(point - place) - 1 : -static_cast<int>(place - point);
+  };
+  const int first_exponent = power(first_nonzero);
+  const int significant = first_exponent - power(last_nonzero) + 1;
+  if (ShowsDecimalDigits(plain.value, significant, first_exponent)) {
+    const std::size_t begin = first_nonzero < point ? first_nonzero : point;
+    const std::size_t finish = last_nonzero > point ? last_nonzero + 1 : point;
+    plain.shown_at = static_cast<std::uint8_t>(begin - start);  // below 20, as is the length
+    plain.shown_length = static_cast<std::uint8_t>(finish - begin);
+  }
+  return end;
+}
+
+bool ParsePlainDecimal(std::string_view text, PlainDecimal& plain) {
+  return !text.empty() && ScanPlainDecimal(text, 0, plain) == text.size();
 }
 
 ParseResult ParseNumber(std::string_view line, std::size_t start) {

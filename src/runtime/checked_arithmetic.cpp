@@ -1,7 +1,5 @@
 #include "runtime/checked_arithmetic.h"
 
-#include <cstdint>
-
 namespace emecalc {
 namespace {
 
@@ -19,14 +17,9 @@ const ExtendedValue kSingleOverflowThreshold = ExtendedFromParts(0xffffff8000000
 const ExtendedValue kZero{};
 const ExtendedValue kOne = 1.0f;
 
-// The location of the formula being computed; segment 0 and offset 0 outside any.
-FailureLocation current_formula{};
-
-// Raises the failure at the code address of the operation: the offset of the formula being
-// computed plus the operation's number, in the formula's segment.
+// Raises the failure of an operation that cannot be carried out.
 [[noreturn]] void Fail(RunTimeError error, Operation operation) {
-  const auto offset = current_formula.offset + static_cast<unsigned>(operation);
-  throw RunTimeFailure{error, {current_formula.segment, static_cast<std::uint16_t>(offset)}};
+  throw ArithmeticFailure{error, operation};
 }
 
 // Tests the result of + - * or /: NaN means an invalid operation (inf - inf, 0 * inf, inf / inf,
@@ -48,12 +41,6 @@ bool ScalesToZero(ExtendedValue y, Operation operation) {
 }
 
 }  // namespace
-
-FormulaSite::FormulaSite(FailureLocation formula) : outer_(current_formula) {
-  current_formula = formula;
-}
-
-FormulaSite::~FormulaSite() { current_formula = outer_; }
 
 Extended operator+(const Operand& a, const Operand& b) {
   return Extended::Result(CheckedResult(a.Value() + b.Value(), a, b, Operation::Add));

@@ -6,8 +6,9 @@
 // significand: long double on x86, the software type elsewhere, see extended_value.h) and
 // rounds to single precision only through StoreSingle. Every
 // operation tests its operands and its result; one that cannot be carried out throws
-// RunTimeFailure at once, naming the formula being computed and the kind of operation, so
-// nothing after it in the formula is computed and nothing is stored.
+// ArithmeticFailure at once, naming its error and the kind of operation, so nothing after it
+// in the formula is computed and nothing is stored. The operations keep no state: which
+// formula failed is known to their caller alone.
 //
 //   Division            nonzero / 0 raises DivisionByZero; 0 / 0 raises Overflow.
 //   Invalid operations  inf - inf, 0 * inf, inf / inf (and any NaN operand) raise Overflow.
@@ -22,8 +23,8 @@
 
 namespace emecalc {
 
-// The operations, numbered as a failure's location tells them apart: the number is added to the
-// offset of the formula, so it is part of what a report shows and stays fixed.
+// The kinds of checked operation. The numbers are part of a failure's report (the solver adds
+// them to the address of its formula), so they stay fixed.
 enum class Operation : unsigned {
   Add = 0,
   Subtract = 1,
@@ -35,21 +36,11 @@ enum class Operation : unsigned {
   StoreSingle = 7,
 };
 
-// Names the formula a failing operation belongs to, from its construction to its end. A failure
-// is reported at the formula's segment, and at its offset plus the operation's number (outside
-// any formula: segment 0 and the number). The location is a fixed number the program gives each
-// formula, so a report names the same place whatever compiler builds the program and wherever
-// the formula stands in the source. The program has one thread; a site opened inside another
-// replaces it until it ends.
-class FormulaSite {
- public:
-  explicit FormulaSite(FailureLocation formula);
-  ~FormulaSite();
-  FormulaSite(const FormulaSite&) = delete;
-  FormulaSite& operator=(const FormulaSite&) = delete;
-
- private:
-  FailureLocation outer_;
+// Thrown by a checked operation that cannot be carried out: its error and which operation it
+// was.
+struct ArithmeticFailure {
+  RunTimeError error;
+  Operation operation;
 };
 
 class Operand;

@@ -1,10 +1,12 @@
 #pragma once
 
 // The number type that carries a formula's extended values: long double where that is the
-// x87 80-bit format (64-bit significand, 15-bit exponent), the software type of the same
-// format everywhere else, or also there when EMECALC_SOFTWARE_EXTENDED is set (the build
-// option of that name), so that both can be compared on one machine. Either way the same
-// names below give its tests, its functions and its rounding to single precision.
+// x87 80-bit format (64-bit significand, 15-bit exponent) computed by the x87 unit with the
+// program's own functions (x87_functions.h), the software type of the same format everywhere
+// else, or also there when EMECALC_SOFTWARE_EXTENDED is set (the build option of that name), so
+// that both can be compared on one machine. Either way the same names below give its tests,
+// its functions and its rounding to single precision; none of them is the C library's, whose
+// results differ from one library to the next.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +14,8 @@
 #include "runtime/software_extended.h"
 #include "runtime/x87_functions.h"
 
-#if !defined(EMECALC_SOFTWARE_EXTENDED) && !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384)
+#if !defined(EMECALC_SOFTWARE_EXTENDED) && \
+    !(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && defined(EMECALC_X87_FUNCTIONS))
 #define EMECALC_SOFTWARE_EXTENDED 1
 #endif
 
@@ -32,14 +35,9 @@ inline bool IsNan(long double x) { return std::isnan(x); }
 inline bool IsInfinite(long double x) { return std::isinf(x); }
 inline bool IsFinite(long double x) { return std::isfinite(x); }
 inline long double Magnitude(long double x) { return std::fabs(x); }
-inline long double Exponential(long double x) { return std::exp(x); }
-#if defined(EMECALC_X87_FUNCTIONS)
 inline long double NaturalLog(long double x) { return X87NaturalLog(x); }
+inline long double Exponential(long double x) { return X87Exponential(x); }
 inline long double TenToThe(long double x) { return X87TenToThe(x); }
-#else
-inline long double NaturalLog(long double x) { return std::log(x); }
-inline long double TenToThe(long double x) { return std::pow(10.0L, x); }
-#endif
 inline float ToSingle(long double x) { return static_cast<float>(x); }
 
 inline long double ExtendedFromParts(std::uint64_t significand, int exponent) {

@@ -19,83 +19,62 @@ struct X87Parts {
 
 constexpr int kExponentBias = 16383;
 
+// Stored as its ten bytes by one instruction and read back in two pieces that lie within that
+// store, so that the processor hands them over from the store at once. (Reading the 16 bytes
+// of a long double's slot would take six bytes the store never wrote: the read then waits until
+// the store has retired, and with it everything before it, such as the f2xm1 of the last call.)
 X87Parts PartsOf(long double x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &x, sizeof x);
+  struct {
+    unsigned char bytes[10];
+  } stored;
+  asm("fstpt %0" : "=m"(stored) : "t"(x) : "st");
   std::uint64_t significand = 0;
   std::uint16_t sign_and_exponent = 0;
-  std::memcpy(&significand, bytes, sizeof significand);
-  std::memcpy(&sign_and_exponent, bytes + 8, sizeof sign_and_exponent);
+  std::memcpy(&significand, stored.bytes, sizeof significand);
+  std::memcpy(&sign_and_exponent, stored.bytes + 8, sizeof sign_and_exponent);
   int biased = sign_and_exponent & 0x7FFF;
   if (biased == 0) biased = 1;  // subnormal: the exponent of the smallest normal
   return {significand, biased - kExponentBias - 63, (sign_and_exponent & 0x8000) != 0};
 }
 
-// significand * 2^exponent, with significand's bit 63 set and the result in the normal range.
-long double FromParts(std::uint64_t significand, int exponent) {
-  const auto sign_and_exponent = static_cast<std::uint16_t>(exponent + 63 + kExponentBias);
-  unsigned char bytes[sizeof(long double)] = {};
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + 8, &sign_and_exponent, sizeof sign_and_exponent);
-  long double x = 0;
-  std::memcpy(&x, bytes, sizeof x);
-  return x;
+// 2^exponent for -1022 <= exponent <= 1023, from a double's bits: one eight-byte store, which
+// the x87 load that follows takes over at once.
+double PowerOfTwo(int exponent) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
+  double power = 0;
+  std::memcpy(&power, &bits, sizeof power);
+  return power;
 }
 
-// A 192-bit unsigned integer, most significant word first.
-struct Wide192 {
-  std::uint64_t word[3];
-};
-
-// The bits of a value below bit `bits` only (0 <= bits <= 192).
-void KeepBelow(Wide192& value, int bits) {
-  for (int i = 0; i < 3; ++i) {
-    const int lowest = 64 * (2 - i);  // the number of the word's lowest bit
-    if (lowest >= bits) {
-      value.word[i] = 0;
-    } else if (bits - lowest < 64) {
-      value.word[i] &= (std::uint64_t{1} << (bits - lowest)) - 1;
-    }
+// significand * 2^exponent (exactly: the significand converts exactly and the power of two
+// only moves the point), with the sign; the significand's bit 63 set and the result normal.
+long double FromParts(std::uint64_t significand, int exponent, bool negative) {
+  long double magnitude = static_cast<long double>(significand);
+  if (exponent >= -1022 && exponent <= 1023) {
+    magnitude *= PowerOfTwo(exponent);
+  } else {
+    asm("fscale" : "=t"(magnitude) : "0"(magnitude), "u"(static_cast<long double>(exponent)));
   }
+  return negative ? -magnitude : magnitude;
 }
 
-bool Bit(const Wide192& value, int bit) {
-  return ((value.word[2 - bit / 64] >> (bit % 64)) & 1) != 0;
-}
-
-// The 64 bits of a value from bit `from` up (0 <= from < 192).
-std::uint64_t BitsFrom(const Wide192& value, int from) {
-  const int word = 2 - from / 64;
-  const int shift = from % 64;
-  std::uint64_t bits = value.word[word] >> shift;
-  if (shift != 0 && word > 0) bits |= value.word[word - 1] << (64 - shift);
-  return bits;
-}
-
-// 2^bits - value for 0 < value < 2^bits.
-void ComplementBelow(Wide192& value, int bits) {
-  bool borrow = false;
-  for (int i = 2; i >= 0; --i) {
-    const std::uint64_t word = value.word[i];
-    value.word[i] = 0 - word - (borrow ? 1 : 0);
-    borrow = borrow || word != 0;
+// value * 2^-fraction_bits rounded to 64 bits, to nearest with ties to even, for a value of
+// three words, the most significant first (below 2^192), with the sign.
+long double RoundToExtended(std::uint64_t high, std::uint64_t middle, std::uint64_t low,
+                            int fraction_bits, bool negative) {
+  int top = 191;  // the number of the highest bit of `high`
+  for (int word = 0; word < 2 && high == 0; ++word) {
+    high = middle;
+    middle = low;
+    low = 0;
+    top -= 64;
   }
-  KeepBelow(value, bits);
-}
-
-// value * 2^scale rounded to 64 bits, to nearest with ties to even; value below 2^192.
-long double RoundToExtended(const Wide192& value, int scale) {
-  int first = 0;
-  while (first < 3 && value.word[first] == 0) ++first;
-  if (first == 3) return 0.0L;
-  const int shift = __builtin_clzll(value.word[first]);
-  const std::uint64_t a = value.word[first];
-  const std::uint64_t b = first + 1 < 3 ? value.word[first + 1] : 0;
-  const std::uint64_t c = first + 2 < 3 ? value.word[first + 2] : 0;
-  std::uint64_t significand = shift == 0 ? a : (a << shift) | (b >> (64 - shift));
-  const std::uint64_t below = shift == 0 ? b : (b << shift) | (c >> (64 - shift));
-  const bool sticky = (below << 1) != 0 || (shift == 0 ? c : c << shift) != 0;
-  int exponent = (191 - 64 * first - shift) - 63 + scale;
+  if (high == 0) return 0.0L;
+  const int shift = __builtin_clzll(high);
+  std::uint64_t significand = shift == 0 ? high : (high << shift) | (middle >> (64 - shift));
+  const std::uint64_t below = shift == 0 ? middle : (middle << shift) | (low >> (64 - shift));
+  const bool sticky = (below << 1) != 0 || (shift == 0 ? low : low << shift) != 0;
+  int exponent = top - shift - 63 - fraction_bits;
   if ((below >> 63) != 0 && (sticky || (significand & 1) != 0)) {
     ++significand;
     if (significand == 0) {
@@ -103,12 +82,26 @@ long double RoundToExtended(const Wide192& value, int scale) {
       ++exponent;
     }
   }
-  return FromParts(significand, exponent);
+  return FromParts(significand, exponent, negative);
 }
 
 // log2(10) * 2^126, rounded to 128 bits.
 constexpr Uint128 kLog2TenTimes2To126 =
     (Uint128{0xd49a784bcd1b8afe} << 64) | Uint128{0x492bf6ff4dafdb4d};
+
+// log2(e) rounded to 64 bits, and split for the reduction of e^x: a leading part of 16 bits,
+// whose product with an integer below 2^15 is exact, and the rest rounded to 64 bits.
+constexpr long double kLog2E = 0xb.8aa3b295c17f0bcp-3L;
+constexpr long double kLog2ELeading = 0xb.8aap-3L;
+constexpr long double kLog2ERest = 0xe.ca5705fc2eefa2p-21L;
+
+// x rounded to the nearest integer, ties to even (the unit's rounding, which the program never
+// changes).
+long double NearestInteger(long double x) {
+  long double integer = 0;
+  asm("frndint" : "=t"(integer) : "0"(x));
+  return integer;
+}
 
 // 2^f * 2^n: f2xm1 for |f| <= 1/2, one added, fscale by n.
 long double TwoToThe(long double f, long double n) {
@@ -117,6 +110,15 @@ long double TwoToThe(long double f, long double n) {
   power += 1.0L;
   asm("fscale" : "=t"(power) : "0"(power), "u"(n));
   return power;
+}
+
+// The magnitude of x when that is one of the integers 1 to 3, else 0: from its bits, as x87
+// conversions to integer would change the control word (which waits for the unit to drain).
+int SmallIntegerMagnitude(const X87Parts& parts) {
+  if (parts.exponent == -63 && parts.significand == std::uint64_t{1} << 63) return 1;
+  if (parts.exponent == -62 && (parts.significand << 2) == 0)
+    return static_cast<int>(parts.significand >> 62);  // 2 or 3
+  return 0;
 }
 
 // 10^k for the integers 1 to 3 in magnitude by multiplication: 1/10 first for a negative k.
@@ -143,40 +145,62 @@ long double X87NaturalLog(long double x) {
   return logarithm;
 }
 
+// e^x = 2^i 2^f with i the integer nearest x log2(e) and f the rest. With x = xi + xf, xi the
+// integer nearest x, and log2(e) = c0 + c1, f = (c0 xi - i) + c0 xf + c1 x: the first term is
+// exact, so f keeps nearly all of its 64 bits where x log2(e) - i, formed from the rounded
+// product, would lose as many as i has.
+long double X87Exponential(long double x) {
+  const long double i = NearestInteger(x * kLog2E);
+  const long double xi = NearestInteger(x);
+  const long double f = ((kLog2ELeading * xi - i) + kLog2ELeading * (x - xi)) + kLog2ERest * x;
+  return TwoToThe(f, i);
+}
+
 long double X87TenToThe(long double x) {
-  if (std::fabs(x) < 4.0L && x == static_cast<long double>(static_cast<int>(x))) {
-    return SmallIntegerPower(static_cast<int>(x));
+  const X87Parts parts = PartsOf(x);
+  if (const int k = SmallIntegerMagnitude(parts); k != 0) {
+    return SmallIntegerPower(parts.negative ? -k : k);
   }
 
-  // y = x log2(10) = product * 2^-fraction_bits, exact in 192 bits.
-  const X87Parts parts = PartsOf(x);
+  // y = x log2(10) = product * 2^-fraction_bits, exact in 192 bits: three words, the most
+  // significant first.
   const Uint128 low = Uint128{parts.significand} * static_cast<std::uint64_t>(kLog2TenTimes2To126);
   const Uint128 high =
       Uint128{parts.significand} * static_cast<std::uint64_t>(kLog2TenTimes2To126 >> 64);
   const Uint128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
-  Wide192 rest{{static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64),
-                static_cast<std::uint64_t>(middle), static_cast<std::uint64_t>(low)}};
+  std::uint64_t word0 =
+      static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64);
+  std::uint64_t word1 = static_cast<std::uint64_t>(middle);
+  std::uint64_t word2 = static_cast<std::uint64_t>(low);
   const int fraction_bits = 126 - parts.exponent;
+  // |y| < 32767.5 puts |x| below 2^14 and so fraction_bits at 176 or more: the point lies in
+  // the most significant word, or above it (|y| < 1/2, n = 0).
+  if (fraction_bits <= 128) return TwoToThe(0.0L, parts.negative ? -32768.0L : 32768.0L);
 
-  // n, the integer nearest |y|, and |y| - n: below 2^-1 and so in range when the product
-  // is smaller than 2^(fraction_bits - 1).
+  // n, the integer nearest |y|, and |y| - n, below 1/2 in magnitude.
   std::int64_t n = 0;
   bool rest_negative = false;
-  if (fraction_bits < 192) {
-    n = static_cast<std::int64_t>(BitsFrom(rest, fraction_bits));  // below 2^15
-    KeepBelow(rest, fraction_bits);
-  }
   if (fraction_bits <= 192) {
-    if (fraction_bits >= 1 && Bit(rest, fraction_bits - 1)) {
+    const int point = fraction_bits - 128;  // 1 to 64: where the point stands in word0
+    const std::uint64_t fraction_mask =
+        point == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << point) - 1;
+    if (point < 64) n = static_cast<std::int64_t>(word0 >> point);
+    word0 &= fraction_mask;
+    if (((word0 >> (point - 1)) & 1) != 0) {  // the rest is 1/2 or more: round n up
       ++n;
       rest_negative = true;
-      ComplementBelow(rest, fraction_bits);
+      // 2^fraction_bits - rest, word by word with the borrow.
+      const bool borrow2 = word2 != 0;
+      word2 = 0 - word2;
+      const bool borrow1 = borrow2 || word1 != 0;
+      word1 = 0 - word1 - (borrow2 ? 1 : 0);
+      word0 = (0 - word0 - (borrow1 ? 1 : 0)) & fraction_mask;
     }
   }
-  long double f = RoundToExtended(rest, -fraction_bits);
-  if (rest_negative != parts.negative) f = -f;
   if (parts.negative) n = -n;
-  if (n > 16500 || n < -16500) f = 0;  // far out of range either way: 2^n alone
+  if (n > 16500 || n < -16500) return TwoToThe(0.0L, static_cast<long double>(n));  // 2^n alone
+  const long double f =
+      RoundToExtended(word0, word1, word2, fraction_bits, rest_negative != parts.negative);
   return TwoToThe(f, static_cast<long double>(n));
 }
 

@@ -7,11 +7,20 @@ namespace emecalc {
 
 // A standard input that is not a terminal, read one byte at a time as the program asks for
 // it. A line feed right after a carriage return (the second byte of a DOS line end) is
-// dropped here, so that Unix, DOS and old Mac line ends each give one byte per line end.
+// dropped here, so that Unix, DOS and old Mac line ends each give one byte per line end; and
+// a UTF-8 byte-order mark first in the input (EF BB BF, as many Windows editors write) is
+// skipped.
 struct ByteInput {
   int fd = -1;
   bool after_carriage_return = false;  // the last byte read was a carriage return
-  bool ended = false;                  // the input has reached its end
+  bool ended = false;                  // the input has reached its end, every byte given
+  // The first bytes, held while they may still be a byte-order mark, and then given out in
+  // turn when they were not one.
+  std::uint8_t start[3] = {};
+  std::uint8_t start_held = 0;   // bytes held in start
+  std::uint8_t start_given = 0;  // of those, the ones given out
+  bool past_start = false;       // the mark has been skipped, or the input had none
+  bool end_after_start = false;  // the input ended while the start was held
 };
 
 // Raised when the input cannot be read at all (a directory, an I/O error): the program hands
@@ -24,6 +33,10 @@ struct InputUnreadable {
 // descriptor, dropped the line feed of a DOS line end, or met the end (ended is then set).
 // Throws InputUnreadable when the read fails for any other reason.
 std::optional<std::uint8_t> ReadInputByte(ByteInput& input);
+
+// True when bytes of the start are held, to be given out without another read: a wait for
+// the descriptor to be readable must not come first.
+inline bool HoldsBytes(const ByteInput& input) { return input.start_given < input.start_held; }
 
 // Writes "emecalc: standard input: <reason>" on standard error; returns the exit status, 1.
 int ReportUnreadableInput(const InputUnreadable& failure);

@@ -44,6 +44,12 @@ void EndOnTermination();
 // write-failure end, instead of SIGXFSZ ending the process with nothing said.
 void IgnoreFileSizeSignal();
 
+// The signals of the command line, the one part of this file that Windows has as well: on
+// POSIX IgnoreFileSizeSignal, every other signal keeping its default action; on Windows
+// Ctrl-C and Ctrl-Break end the program with STATUS_CONTROL_C_EXIT, as Windows ends a console
+// program by default.
+void PrepareCommandLineSignals();
+
 enum class InputWait {
   Ready,   // the descriptor has input, or its end, to read
   NotYet,  // a signal arrived first, or the timeout ran out

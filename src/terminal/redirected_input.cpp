@@ -16,7 +16,8 @@ bool RedirectedInput::KeyWaiting() {
   pending_breaks_ += TakeSignalsForKeys(on_resize_);
   if (pending_breaks_ > 0 || next_byte_) return true;
   if (input_.ended) return false;
-  if (WaitForInput(input_.fd, 0) != InputWait::NotYet) next_byte_ = ReadInputByte(input_);
+  if (HoldsBytes(input_) || WaitForInput(input_.fd, 0) != InputWait::NotYet)
+    next_byte_ = ReadInputByte(input_);
   return next_byte_.has_value();
 }
 
@@ -33,7 +34,8 @@ std::optional<Key> RedirectedInput::NextKey() {
       return key;
     }
     if (input_.ended) return std::nullopt;
-    if (WaitForInput(input_.fd, -1) != InputWait::NotYet) next_byte_ = ReadInputByte(input_);
+    if (HoldsBytes(input_) || WaitForInput(input_.fd, -1) != InputWait::NotYet)
+      next_byte_ = ReadInputByte(input_);
   }
 }
 

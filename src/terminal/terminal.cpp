@@ -151,7 +151,7 @@ std::optional<Terminal> OpenTerminal() {
     terminal.display = std::make_unique<TranscriptDisplay>(
         STDOUT_FILENO, [screen] { screen->Bell(); }, [screen] { screen->HandBack(0, 0); });
   }
-  // Both live as long as the terminal: signals.cpp holds them only until the hand-back.
+  // Both live as long as the terminal: signals_posix.cpp holds them only until the hand-back.
   TerminalScreen* held = screen.get();
   CatchJobControl([held] { held->Suspend(); },
                   [held, drawn] {

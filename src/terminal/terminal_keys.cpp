@@ -100,6 +100,16 @@ std::vector<NamedTerminalKey> TerminalKeyNames() {
   return keys;
 }
 
+std::vector<SequenceKey> CommonAlternateKeys() {
+  return {
+      {"\x1b[1~", ExtendedKey(scan::kHome)}, {"\x1b[7~", ExtendedKey(scan::kHome)},
+      {"\x1b[H", ExtendedKey(scan::kHome)},  {"\x1b[4~", ExtendedKey(scan::kEnd)},
+      {"\x1b[8~", ExtendedKey(scan::kEnd)},  {"\x1b[F", ExtendedKey(scan::kEnd)},
+      {"\x1b[A", ExtendedKey(scan::kUp)},    {"\x1b[B", ExtendedKey(scan::kDown)},
+      {"\x1b[C", ExtendedKey(scan::kRight)}, {"\x1b[D", ExtendedKey(scan::kLeft)},
+  };
+}
+
 std::optional<Key> KeyForTypedCharacter(char32_t character) {
   if (character == 0) return ExtendedKey(scan::kCtrl2);
   constexpr char32_t kDelete = 127;  // what most terminals send for Backspace

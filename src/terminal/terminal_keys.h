@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key.h"
@@ -20,6 +21,19 @@ struct NamedTerminalKey {
 // separate code for a combination, Shift is left out (Ctrl-Shift-Left is Ctrl-Left); the keys
 // without any PC code (Ctrl-Alt with a cursor key) are not listed.
 std::vector<NamedTerminalKey> TerminalKeyNames();
+
+// A key sequence and the PC key it stands for.
+struct SequenceKey {
+  std::string_view sequence;
+  Key key;
+};
+
+// What terminals commonly send for Home, End and the cursor keys whatever their description
+// says: Home as Esc [1~, Esc [7~ or Esc [H, End as Esc [4~, Esc [8~ or Esc [F (PuTTY's and
+// rxvt's forms, and xterm's when its keypad is in normal mode), and the cursor keys in normal
+// mode, Esc [A to Esc [D. Taken beside the description's own sequences, which come first where
+// both name the same bytes.
+std::vector<SequenceKey> CommonAlternateKeys();
 
 // The PC key for a character typed at the terminal: Backspace, whether the terminal sends 127
 // or 8, is 8; NUL (Ctrl-Space, Ctrl-2) is code 0 with scan code 3; ASCII is itself; any other

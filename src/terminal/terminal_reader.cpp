@@ -32,6 +32,10 @@ TerminalKeys LearnTerminalKeys() {
     keys.sequences.Add(sequence, ++code);
     keys.codes.emplace(code, named.key);
   }
+  for (const SequenceKey& alternate : CommonAlternateKeys()) {
+    keys.sequences.Add(std::string(alternate.sequence), ++code);
+    keys.codes.emplace(code, alternate.key);
+  }
   return keys;
 }
 

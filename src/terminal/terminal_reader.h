@@ -11,8 +11,8 @@ namespace emecalc {
 // The reading of a byte that is no character of the locale's set.
 inline constexpr char32_t kNoCharacter = 0xFFFD;
 
-// The key sequences of the loaded terminal description, each with a code, and the PC key of
-// each code.
+// The key sequences of the loaded terminal description, then the common alternates that it
+// lacks (CommonAlternateKeys), each with a code, and the PC key of each code.
 struct TerminalKeys {
   KeySequences sequences;
   KeyCodes codes;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,8 @@ class SolverProperty : public ::testing::Test {
       Report() << "ChooseUnknown chose " << budget.UnknownIndex << " for case " << unknown;
       return false;
     }
-    try {
-      SolveUnknown(budget);
-    } catch (const RunTimeFailure& failure) {
-      Report() << "case " << unknown << " failed with error " << static_cast<int>(failure.error)
+    if (const std::optional<SolveFailure> failure = SolveUnknown(budget)) {
+      Report() << "case " << unknown << " failed with error " << static_cast<int>(failure->error)
                << " on " << Describe(entered);
       return false;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -49,12 +50,10 @@ std::string Solve(const StationParameters& entered, int unknown) {
   LinkBudget budget;
   budget.Parameters = entered;
   budget.Parameters[static_cast<std::size_t>(unknown)] = -1;
-  try {
-    emecalc::ChooseUnknown(budget);
-    emecalc::SolveUnknown(budget);
-  } catch (const emecalc::RunTimeFailure& failure) {
-    return line + " fails " + std::to_string(static_cast<int>(failure.error)) + " at " +
-           emecalc::FormatLocation(failure.location);
+  emecalc::ChooseUnknown(budget);
+  if (const std::optional<emecalc::SolveFailure> failure = emecalc::SolveUnknown(budget)) {
+    return line + " fails " + std::to_string(static_cast<int>(failure->error)) + " at " +
+           emecalc::FormatLocation(emecalc::ReportedLocation(*failure));
   }
   for (const float stored :
        {budget.TransmitPowerDbw, budget.ReceiverNoiseTemperature, budget.SystemNoiseTemperature,

@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "1 000, 1 ,22,252,22,.5,.8,50,-1", ReferenceLine{WorkedWith(1, 1000), 9}, ""},
         LineRow{"number forms", "5E2,1D0,&H16,252!,&O26,.5,8E-1,50%,-1",
                 "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        // Plain decimals are written back in the screens' form, however the line spells them.
+        LineRow{"plain decimals spelt otherwise", "0500.00,+1.0,22.000,252,022,0.50,0.8,50.,-1",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"seven digits", "500.0001,1,22,252,22,.5,.8,50,-1",
+                ReferenceLine{WorkedWith(1, 500.0001f), 9}, ""},
+        LineRow{"digits that a single does not keep", "500,1,22,252,22,.5,.8,50.000000001,-1",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"a value beyond the singles' seventh digit", "500,1,22,252,22,.5,.8,8388608,-1",
+                ReferenceLine{WorkedWith(8, 8388608.0f), 9}, ""},
         LineRow{"the transmit power solved back", "-1,1,22,252,22,.5,.8,50,7.527573",
                 ReferenceLine{WorkedExampleStation(), 1}, ""},
         LineRow{"the bandwidth solved back", "500,1,22,252,22,.5,.8,-1,7.527573",
@@ -73,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"an indented comment", "  # 2 m", "  # 2 m", ""},
         LineRow{"an empty line", "", "", ""}, LineRow{"a blank line", " \t ", " \t ", ""},
         LineRow{"ln 0", "0,1,22,252,22,.5,.8,50,-1", "0,1,22,252,22,.5,.8,50,",
+                "Illegal function call: logarithm of a transmit power of 0 W"},
+        LineRow{"a failed solve keeps the known values' forms", "0.0,1.0,22,252,22,0.50,.8,50,-1",
+                "0,1,22,252,22,.5,.8,50,",
                 "Illegal function call: logarithm of a transmit power of 0 W"},
         LineRow{"division by zero", "500,1,22,252,22,.5,-1,0,7.5", "500,1,22,252,22,.5,,0,7.5",
                 "Division by zero: receiver bandwidth of 0 Hz"},
@@ -90,8 +102,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"eight values", "500,1,22,252,22,.5,.8,-1", ",,,,,,,,", "9 values needed, 8 found"},
         LineRow{"ten values", "500 1 22 252 22 .5 .8 50 -1 0", ",,,,,,,,",
                 "9 values needed, 10 found"},
-        LineRow{"a comma at the end", "500,1,22,252,22,.5,.8,50,-1,", ",,,,,,,,",
+        // One separator after the ninth value, as spreadsheets write a line, ends it.
+        LineRow{"a comma at the end", "500,1,22,252,22,.5,.8,50,-1,",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"a semicolon and a blank at the end", "500;1;22;252;22;.5;.8;50;-1; ",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"two commas at the end", "500,1,22,252,22,.5,.8,50,-1,,", ",,,,,,,,",
+                "9 values needed, 11 found"},
+        LineRow{"a tenth value after the ninth", "500,1,22,252,22,.5,.8,50,-1,0", ",,,,,,,,",
                 "9 values needed, 10 found"},
+        // Numbers in double quotes, as spreadsheets write cells they hold as text.
+        LineRow{"quoted numbers", "\"500\",\"1\",\"22\",\"252\",\"22\",\".5\",\".8\",\"50\",\"-1\"",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"quoted numbers with blanks, semicolons",
+                " \"500\" ;\" 1\";22;252;22;.5;.8;\"50 \";\"-1\"",
+                "500,1,22,252,22,.5,.8,50,7.527573", ""},
+        LineRow{"a quote that is not closed", "\"500,1,22,252,22,.5,.8,50,-1",
+                ",1,22,252,22,.5,.8,50,", "value 1 (\"500) is not a number"},
+        LineRow{"a quoted word", "500,1,22,252,22,.5,.8,\"x\",-1", "500,1,22,252,22,.5,.8,,",
+                "value 8 (x) is not a number"},
         LineRow{"one word", "garbage", ",,,,,,,,", "9 values needed, 1 found"},
         // Semicolons, as spreadsheets write CSV where the comma is the decimal mark.
         LineRow{"semicolons", "500;1;22;252;22;.5;.8;50;-1", "500,1,22,252,22,.5,.8,50,7.527573",
@@ -123,7 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "value 1 (P) is not a number"},
         LineRow{"a number among names", "P,L1,G1,Lp,G2,L2,NF,B,-1", ",,,,,,,,",
                 "value 1 (P) is not a number"},
-        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"}));
+        LineRow{"eight names", "P,L1,G1,Lp,G2,L2,NF,B", ",,,,,,,,", "9 values needed, 8 found"},
+        LineRow{"a header with a semicolon at the end", "P;L1;G1;Lp;G2;L2;NF;B;SNR;",
+                "P;L1;G1;Lp;G2;L2;NF;B;SNR;", ""},
+        // Words that spell a missing number are values, not names: a row of them is a station
+        // that cannot be read. One name among them makes a header.
+        LineRow{"a row of NaN", "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN", ",,,,,,,,",
+                "value 1 (NaN) is not a number"},
+        LineRow{"a row of NA and N/A", "NA NA na N/A NA NA nan NA \"NA\"", ",,,,,,,,",
+                "value 1 (NA) is not a number"},
+        LineRow{"infinities and nulls", "inf;Infinity;INF;null;NULL;None;NaN;NA;inf", ",,,,,,,,",
+                "value 1 (inf) is not a number"},
+        LineRow{"one name among missing numbers", "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,snr",
+                "NaN,NaN,NaN,NaN,NaN,NaN,NaN,NaN,snr", ""}));
 
 }  // namespace
 }  // namespace emecalc

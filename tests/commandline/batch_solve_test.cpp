@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ namespace {
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& contents) {
-    int fd = mkstemp(name_.data());
+    const int fd = mkstemp(name_.data());
     EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
     close(fd);
+    std::ofstream(name_, std::ios::binary) << contents;
   }
   ~TemporaryFile() { unlink(name_.c_str()); }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -215,6 +216,7 @@ TEST(BatchSolveTest, TheLongestLineIsTaken) {
   EXPECT_EQ(run.status, 0);
 }
 
+#if defined(EMECALC_HAVE_DEV_FULL)
 TEST(BatchSolveTest, AFullDiskIsAFailure) {
   const TemporaryFile stations(std::string(kWorked) + "\n");
   const TemporaryFile err("");
@@ -226,6 +228,7 @@ TEST(BatchSolveTest, AFullDiskIsAFailure) {
   close(out_fd);
   close(err_fd);
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc

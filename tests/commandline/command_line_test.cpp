@@ -31,6 +31,8 @@ const char* FormName(ProgramForm form) {
       return "SolveStation";
     case ProgramForm::SolveBatch:
       return "SolveBatch";
+    case ProgramForm::Moon:
+      return "Moon";
     case ProgramForm::UsageError:
       return "UsageError";
   }
@@ -132,10 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRow{{"--solve", "--format=json", "--header"},
                   ProgramForm::UsageError,
                   "--header belongs to --format=csv"},
-        OptionRow{{"--format=json"}, ProgramForm::UsageError, "option '--format' needs --solve"},
+        OptionRow{{"--format=json"},
+                  ProgramForm::UsageError,
+                  "option '--format' needs --solve or --moon"},
         OptionRow{{"--header", "--sweep=1=1:2:1"},
                   ProgramForm::UsageError,
-                  "option '--header' needs --solve"},
+                  "option '--header' needs --solve or --moon"},
         OptionRow{{"--header=yes"}, ProgramForm::UsageError, "option '--header' takes no argument"},
         OptionRow{{"--solve", "--sweep", "1=1:2:1", "-1", "1", "22", "252", "22", ".5", ".8", "50",
                    "7.5"},
@@ -223,10 +227,14 @@ TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
 }
 
 TEST(CommandLineTest, ParsesAfreshEachTime) {
-  // getopt keeps its place between calls; a second parse must not start where the first ended.
+  // getopt keeps its place between calls; a second parse must not start where the first ended,
+  // not even within a cluster of short options that the first gave up in its middle.
   EXPECT_EQ(Parse({"-x"}).form, ProgramForm::UsageError);
   EXPECT_EQ(Parse({"--version"}).form, ProgramForm::Version);
   EXPECT_EQ(Parse({"-h"}).form, ProgramForm::Help);
+  EXPECT_EQ(Parse({"-xs"}).form, ProgramForm::UsageError);
+  EXPECT_EQ(Parse({"-V"}).form, ProgramForm::Version);
+  EXPECT_EQ(Parse({}).form, ProgramForm::Dialogue);
 }
 
 }  // namespace

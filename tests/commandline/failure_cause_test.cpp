@@ -1,11 +1,11 @@
-#include "commandline/failure_cause.h"
+#include "linkbudget/failure_cause.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "commandline/station_output.h"
-#include "commandline/station_solve.h"
+#include "linkbudget/station_solve.h"
 
 namespace emecalc {
 namespace {
@@ -34,7 +34,7 @@ TEST_P(FailureCauseTest, NamesTheOperationAndTheQuantity) {
   const CauseRow& row = GetParam();
   const StationSolution solution = SolveStationFor(row.station, row.unknown);
   ASSERT_TRUE(solution.failure.has_value());
-  EXPECT_EQ(FormatLocation(solution.failure->location), row.location);
+  EXPECT_EQ(FormatLocation(ReportedLocation(*solution.failure)), row.location);
   EXPECT_EQ(ProblemText(RecordOf(solution)), row.message);
 }
 

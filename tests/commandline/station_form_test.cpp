@@ -13,6 +13,7 @@
 namespace emecalc {
 namespace {
 
+#if defined(EMECALC_HAVE_DEV_FULL)
 CommandLine Parse(const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {"emecalc", "--solve"};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -37,12 +38,13 @@ TEST(StationFormTest, AFullDiskIsTold) {
     unlink(name);
     const int out_fd = open("/dev/full", O_WRONLY);
     ASSERT_GE(out_fd, 0);
-    EXPECT_EQ(SolveStationForm(command, out_fd, err_fd), 1);
+    EXPECT_EQ(SolveStationForm(command, UtcInstant{}, out_fd, err_fd), 1);
     EXPECT_EQ(FileText(err_fd), "emecalc: cannot write standard output: No space left on device\n");
     close(out_fd);
     close(err_fd);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc

@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         SweepRow{"1=10000005:10000007:1", 1, {"10000005", "10000006", "10000007"}},
         SweepRow{"1=1.5E3:1.7E3:1E2", 1, {"1500", "1600", "1700"}},
         SweepRow{"2=-0.05:0.05:0.05", 2, {"-0.05", "0", "0.05"}},
+        // Zeros after the last significant digit are no digits of their own; D is an exponent
+        // as in the entry.
+        SweepRow{"1=1.000000000000000000:3.0000000000000000000:1.00000000000000000000",
+                 1,
+                 {"1", "2", "3"}},
+        SweepRow{"1=10000000000000000000:10000000000000000000:1E19", 1, {"1E+19"}},
+        SweepRow{"1=000000000000000000002.5:2.50:1", 1, {"2.5"}},
+        SweepRow{"1=1D3:2d3:5D+2", 1, {"1000", "1500", "2000"}},
+        SweepRow{"1=25d-1:2.5:1", 1, {"2.5"}},
         SweepRow{"rx_feedline_loss_db=0.123456789012345678:0.123456789012345679:"
                  "0.000000000000000001",
                  6,
@@ -124,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemRow{"1=1E:2:1", "--sweep tx_power_w: '1E' is not a decimal number"},
         ProblemRow{"1=1234567890123456789:1234567890123456790:1",
                    "--sweep tx_power_w: '1234567890123456789' is not a decimal number"},
+        ProblemRow{"1=1.0000000000000000001:2:1",
+                   "--sweep tx_power_w: '1.0000000000000000001' is not a decimal number"},
+        ProblemRow{"1=1D:2:1", "--sweep tx_power_w: '1D' is not a decimal number"},
         ProblemRow{"1=1E30:1E31:0.5",
                    "--sweep tx_power_w: the numbers are too far apart in scale to step exactly"},
         ProblemRow{"1=1E38:1E39:1E38",

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageRow{{"--", "--solve"}, "unexpected argument '--solve'"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50"},
                              "--solve needs nine values, 8 given"},
+                    UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1",
+                              "--format=json"},
+                             "--solve needs nine values, 10 given: options such as "
+                             "'--format=json' go before the values"},
+                    UsageRow{
+                        {"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1", "-h"},
+                        "--solve needs nine values, 10 given: options such as '-h' go "
+                        "before the values"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "7.5"},
                              "none of the nine values is negative: nothing to solve"},
                     UsageRow{{"--solve", "500", "1", "22", "252", "22", ".5", ".8", "50", "1E39"},
@@ -339,6 +347,106 @@ INSTANTIATE_TEST_SUITE_P(
             "\"rx_bandwidth_hz\": 50}\n",
             "emecalc: standard input:5: " + kLogOfZero + "\n",
             1},
+        // A spreadsheet's "CSV UTF-8" begins with a byte-order mark: it is no part of the
+        // header, nor of a first station.
+        ScriptRow{"a byte-order mark before a header",
+                  {"--solve"},
+                  "\xEF\xBB\xBFtx_power_w;tx_feedline_loss_db;tx_antenna_gain_dbi;path_loss_db;"
+                  "rx_antenna_gain_dbi;rx_feedline_loss_db;rx_noise_figure_db;rx_bandwidth_hz;"
+                  "snr_db\r\n500;1;22;252;22;0.5;0.8;50;-1\r\n",
+                  "tx_power_w;tx_feedline_loss_db;tx_antenna_gain_dbi;path_loss_db;"
+                  "rx_antenna_gain_dbi;rx_feedline_loss_db;rx_noise_figure_db;rx_bandwidth_hz;"
+                  "snr_db\n500,1,22,252,22,.5,.8,50,7.527573\n",
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark before a station, as JSON",
+                  {"--solve", "--format=json"},
+                  "\xEF\xBB\xBF"
+                  "500,1,22,252,22,.5,.8,50,-1\n",
+                  kWorkedJson,
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark before a station, as text",
+                  {"--solve", "--format=text"},
+                  "\xEF\xBB\xBF"
+                  "500 1 22 252 22 .5 .8 50 -1\n",
+                  "Transmit Station Power (watts) 500\n"
+                  "Transmit Feedline Loss (db) 1\n"
+                  "Transmit Antenna Gain (dbi) 22\n"
+                  "Path Loss (251.5 - 253.5) 252\n"
+                  "Receive Antenna Gain (dbi) 22\n"
+                  "Receive Feedline Loss (db) .5\n"
+                  "Receiver Noise Figure (db) .8\n"
+                  "Receiver Bandwidth (Hz) 50\n"
+                  "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+                  "",
+                  0},
+        ScriptRow{"a byte-order mark further in is no mark",
+                  {"--solve"},
+                  "500,1,22,252,22,.5,.8,50,-1\n\xEF\xBB\xBF"
+                  "500,1,22,252,22,.5,.8,50,-1\n",
+                  "500,1,22,252,22,.5,.8,50,7.527573\n,1,22,252,22,.5,.8,50,\n",
+                  "emecalc: standard input:2: value 1 (\xEF\xBB\xBF"
+                  "500) is not a number\n",
+                  1},
+        // Bytes of a file that would act on the terminal (clear it, colour it, set its title)
+        // or are not UTF-8 are shown as a backslash and three octal digits in messages and in
+        // text; JSON escapes them its own way.
+        ScriptRow{"control bytes in a field, told on standard error",
+                  {"--solve"},
+                  "500,1,2\x1b[2J\x1b[31mRED,252,22,.5,.8,50,-1\n",
+                  "500,1,,252,22,.5,.8,50,\n",
+                  "emecalc: standard input:1: value 3 (2\\033[2J\\033[31mRED) is not a number\n",
+                  1},
+        ScriptRow{"control bytes in a field, as text",
+                  {"--solve", "--format=text"},
+                  "500 1 22 252 22 .5 .8 5\x9b\x07\x7f -1\n",
+                  "1: value 8 (5\\233\\007\\177) is not a number\n"
+                  "Transmit Station Power (watts) 500\n"
+                  "Transmit Feedline Loss (db) 1\n"
+                  "Transmit Antenna Gain (dbi) 22\n"
+                  "Path Loss (251.5 - 253.5) 252\n"
+                  "Receive Antenna Gain (dbi) 22\n"
+                  "Receive Feedline Loss (db) .5\n"
+                  "Receiver Noise Figure (db) .8\n\n",
+                  "emecalc: standard input:1: value 8 (5\\233\\007\\177) is not a number\n",
+                  1},
+        // UTF-8 is shown as it is, but not its C1 controls (U+009B, the one-byte CSI of
+        // some terminals, is C2 9B) nor a sequence cut short.
+        ScriptRow{"UTF-8 in a field, its C1 controls and a sequence cut short",
+                  {"--solve"},
+                  "500;1;22;252;22;.5;.8;50\xc2\xb5\xc2\x9b\xe2\x82;-1\n",
+                  "500,1,22,252,22,.5,.8,,\n",
+                  "emecalc: standard input:1: value 8 (50\xc2\xb5\\302\\233\\342\\202) is not a "
+                  "number\n",
+                  1},
+        ScriptRow{"control bytes in a field, as JSON",
+                  {"--solve", "--format=json"},
+                  "500,1,2\x1b[2J\xc2\x9b,252,22,.5,.8,50,-1\n",
+                  "{\"line\": 1, \"error\": \"value 3 (2\\u001b[2J\\u009b) is not a number\", "
+                  "\"tx_power_w\": 500, \"tx_feedline_loss_db\": 1, \"path_loss_db\": 252, "
+                  "\"rx_antenna_gain_dbi\": 22, \"rx_feedline_loss_db\": 0.5, "
+                  "\"rx_noise_figure_db\": 0.8, \"rx_bandwidth_hz\": 50}\n",
+                  "emecalc: standard input:1: value 3 (2\\033[2J\\302\\233) is not a number\n",
+                  1},
+        ScriptRow{"control bytes in a file name",
+                  {"--solve", "/nonexistent/\x1b]0;title\x07.csv"},
+                  "",
+                  "",
+                  "emecalc: /nonexistent/\\033]0;title\\007.csv: No such file or directory\n",
+                  1},
+        ScriptRow{"control bytes in an argument",
+                  {"--solve", "--format=\x1b[31m"},
+                  "",
+                  "",
+                  "emecalc: --format takes csv, json or text, not '\\033[31m'\n" + kTryHelp,
+                  2},
+        ScriptRow{"control bytes in a value",
+                  {"--solve", "500", "1", "22", "252", "22", ".5", ".8", "5\x1b.", "-1"},
+                  "",
+                  "",
+                  "emecalc: value 8 (5\\033.) is not a number\n" + kTryHelp,
+                  2},
         ScriptRow{"a failed step of a sweep",
                   {"--solve", "--sweep=tx_power_w=0:500:500", "1", "1", "22", "252", "22", ".5",
                    ".8", "50", "-1"},
@@ -372,8 +480,83 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format=json"},
                   "",
                   "",
-                  "emecalc: option '--format' needs --solve\n" + kTryHelp,
+                  "emecalc: option '--format' needs --solve or --moon\n" + kTryHelp,
                   2}));
+
+// Out of memory on the command line, at limits of the address space from where the loader
+// fails to where the program runs: each form ends with its whole output and status 0, or with
+// the report of it and status 1 (what it wrote before that being the start of its output), or
+// with the loader's 127; never a crash or the C++ runtime's own report.
+TEST(CommandLineEndToEnd, OutOfMemoryEndsEveryFormWithItsReport) {
+  if (kUnderAddressSanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+  std::string stations;
+  std::string solved;
+  for (int i = 0; i < 5000; ++i) {
+    stations += "500;1;22;252;22;.5;.8;50;-1\n";
+    solved += "500,1,22,252,22,.5,.8,50,7.527573\n";
+  }
+  struct Form {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    bool whole;  // out is the whole output, not only its beginning
+    // Allocates once it runs, so that some limit lets it start and then fails it. The help
+    // text is written from where it is stored: once loaded, it always runs to its end.
+    bool allocates = true;
+  };
+  const Form forms[] = {
+      {"--version", {"--version"}, "", "emecalc " EMECALC_PROJECT_VERSION "\n", false},
+      {"--help", {"--help"}, "", "Usage: emecalc", false, false},
+      {"the nine values", Solve(kWorkedExample), "", "7.527573\n", true},
+      {"a sweep",
+       {"--solve", "--format=json", "--sweep", "1=500:500:1", "1", "1", "22", "252", "22", ".5",
+        ".8", "50", "-1"},
+       "",
+       kWorkedJson,
+       true},
+      {"a batch", {"--solve"}, stations, solved, true},
+  };
+  const AddressLimitScript script;
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    int reported = 0;
+    int running = 0;  // the runs in a row that ended normally
+    for (int kilobytes = 3000; kilobytes <= 16000 && running < 5; kilobytes += 50) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+      RedirectedSetup setup;
+      setup.program = script.path();
+      setup.extra_environment = AddressLimitScript::Environment(kilobytes);
+      setup.arguments = form.arguments;
+      setup.input = form.input;
+      const RedirectedRun run = RunRedirected(setup);
+      ASSERT_TRUE(run.status.has_value()) << "hung";
+      if (*run.status == 0) {
+        EXPECT_TRUE(form.whole ? run.out == form.out : run.out.starts_with(form.out));
+        EXPECT_EQ(run.err, "");
+        ++running;
+        continue;
+      }
+      running = 0;
+      // The loader gives up before the program runs: short of room for a library or for the
+      // first thread's data.
+      if (*run.status == 127 &&
+          (run.err.find("error while loading shared libraries") != std::string::npos ||
+           run.err.starts_with("cannot allocate TLS data structures")))
+        continue;
+      EXPECT_EQ(*run.status, 1) << run.err;
+      EXPECT_EQ(run.err, "emecalc: out of memory\n");
+      // Only a batch writes as it goes; the others write their output at once.
+      EXPECT_TRUE(form.whole ? form.out.starts_with(run.out) : run.out.empty()) << run.out;
+      ++reported;
+    }
+    if (form.allocates) {
+      EXPECT_GT(reported, 0) << "no limit met the program short of memory";
+    }
+    EXPECT_EQ(running, 5) << "the program never ran to its end";
+  }
+}
 
 // Each output line of a JSON run read by a strict JSON reader.
 std::vector<std::vector<JsonMember>> JsonLines(const std::string& out) {
@@ -487,6 +670,19 @@ TEST(BatchEndToEnd, KeepsLinesInPlaceAndGoesOnAfterAFailedStation) {
                          ":5: Illegal function call: logarithm of a noise power with a receiver "
                          "bandwidth of 0 Hz\n");
   EXPECT_EQ(run.status, 1);
+}
+
+// Each file may begin with its own byte-order mark.
+TEST(BatchEndToEnd, AByteOrderMarkIsSkippedAtTheStartOfEachFile) {
+  const StationFile first(
+      "\xEF\xBB\xBF"
+      "500;1;22;252;22;.5;.8;50;-1\r\n");
+  const RedirectedRun run = RunWithArguments({"--solve", "--format=json", first.name(), "-"},
+                                             "\xEF\xBB\xBF"
+                                             "500 1 22 252 22 .5 .8 50 -1\n");
+  EXPECT_EQ(run.out, kWorkedJson + kWorkedJson);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(BatchEndToEnd, AllSolvedIsStatusZero) {

@@ -27,19 +27,6 @@
 namespace emecalc::e2e {
 namespace {
 
-// GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -376,15 +363,7 @@ TEST_F(Ends, FaultsWithATerminal) {
 TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
   if (kUnderAddressSanitizer)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-  char script[] = "/tmp/emecalc-limit-XXXXXX";
-  const int fd = mkstemp(script);
-  ASSERT_GE(fd, 0);
-  const std::string text =
-      "#!/bin/sh\nulimit -v \"$EMECALC_TEST_LIMIT\"\n"
-      "exec setarch \"$(uname -m)\" -R \"$EMECALC_TEST_PROGRAM\"\n";
-  ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
-  fchmod(fd, 0700);
-  close(fd);
+  const AddressLimitScript script;
   int reported = 0;
   int running = 0;  // the starts in a row that ran to the first pause
   // From below where the loader fails (about 4.5 MB for the program with its C++ runtime linked
@@ -396,9 +375,8 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
     ErrorPipe err;
     PtyOptions options;
-    options.program = script;
-    options.extra_environment = {"EMECALC_TEST_LIMIT=" + std::to_string(kilobytes),
-                                 "EMECALC_TEST_PROGRAM=" + ProgramPath()};
+    options.program = script.path();
+    options.extra_environment = AddressLimitScript::Environment(kilobytes);
     options.stderr_fd = err.fds[1];
     options.record_stty = true;
     PtyProgram program(options);
@@ -432,7 +410,6 @@ TEST_F(Ends, OutOfMemoryWhileTheTerminalIsTakenOver) {
     EXPECT_EQ(program.SttyAll(), program.stty_at_start());
     ++reported;
   }
-  unlink(script);
   EXPECT_GT(reported, 0) << "no limit met the program while it took the terminal over";
 }
 

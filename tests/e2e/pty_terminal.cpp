@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -548,6 +549,25 @@ RedirectedRun RunRedirected(std::string_view input, const std::optional<std::str
   return RunRedirected(setup);
 }
 
+AddressLimitScript::AddressLimitScript() {
+  const int fd = mkstemp(path_.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  const std::string text =
+      "#!/bin/sh\nulimit -v \"$EMECALC_TEST_LIMIT\"\n"
+      "exec setarch \"$(uname -m)\" -R \"$EMECALC_TEST_PROGRAM\" \"$@\"\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  fchmod(fd, 0700);
+  close(fd);
+  if (!written) throw std::runtime_error("the script could not be written");
+}
+
+AddressLimitScript::~AddressLimitScript() { unlink(path_.c_str()); }
+
+std::vector<std::string> AddressLimitScript::Environment(int kilobytes) {
+  return {"EMECALC_TEST_LIMIT=" + std::to_string(kilobytes),
+          "EMECALC_TEST_PROGRAM=" + ProgramPath()};
+}
+
 RedirectedRun RunWithArguments(const std::vector<std::string>& arguments, std::string_view input,
                                const std::optional<std::string>& term,
                                std::chrono::milliseconds patience) {
@@ -572,7 +592,7 @@ RedirectedRun RunRedirected(const RedirectedSetup& setup) {
     close(out_pipe[0]);
     out_pipe[0] = -1;
   }
-  std::vector<std::string> environment = Environment(setup.term, {});
+  std::vector<std::string> environment = Environment(setup.term, setup.extra_environment);
   const auto started = Clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -590,7 +610,8 @@ RedirectedRun RunRedirected(const RedirectedSetup& setup) {
     if (!setup.input) close(0);
     if (setup.output == OutputTo::Closed) close(1);
     if (setup.stderr_closed) close(2);
-    ExecProgram(environment, false, ProgramPath(), setup.arguments);
+    ExecProgram(environment, false, setup.program.empty() ? ProgramPath() : setup.program,
+                setup.arguments);
   }
   if (output_piped) close(out_pipe[1]);
   close(err_pipe[1]);

@@ -30,6 +30,38 @@ std::string ProgramPath();
 // The path of the program's test build with the crash seam (EMECALC_TEST_CRASH=<how>:<key>).
 std::string CrashSeamProgramPath();
 
+// Whether the tests are built under AddressSanitizer (GCC says so with __SANITIZE_ADDRESS__,
+// clang through __has_feature): its shadow memory is reserved up front, so that the address
+// space of a program built with it cannot be limited.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kUnderAddressSanitizer = true;
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// A shell script, removed at the end, that runs the program with its arguments in an address
+// space of EMECALC_TEST_LIMIT kilobytes (ulimit -v), laid out alike at every start (setarch
+// -R); EMECALC_TEST_PROGRAM names the program.
+class AddressLimitScript {
+ public:
+  AddressLimitScript();
+  ~AddressLimitScript();
+  AddressLimitScript(const AddressLimitScript&) = delete;
+  AddressLimitScript& operator=(const AddressLimitScript&) = delete;
+  const std::string& path() const { return path_; }
+  // The environment entries that set the limit and name the program under test.
+  static std::vector<std::string> Environment(int kilobytes);
+
+ private:
+  std::string path_ = "/tmp/emecalc-limit-XXXXXX";
+};
+
 // How long a test waits for the program before it gives up. Generous on purpose: it only
 // bounds a hang, it measures nothing.
 inline constexpr std::chrono::milliseconds kPatience{10000};
@@ -201,6 +233,8 @@ enum class OutputTo {
 };
 
 struct RedirectedSetup {
+  std::string program;  // empty: ProgramPath()
+  std::vector<std::string> extra_environment;
   std::vector<std::string> arguments;  // after the program's name
   std::optional<std::string> input;    // the bytes of the input file; nothing: stdin closed
   OutputTo output = OutputTo::Pipe;

@@ -88,7 +88,8 @@ std::string WithLineEnds(std::string_view unix_text, std::string_view line_end) 
   return text;
 }
 
-TEST(RedirectedEndToEnd, UnixDosAndOldMacLineEndsGiveTheSameRun) {
+// A UTF-8 byte-order mark first in the file, as many Windows editors write it, is no answer.
+TEST(RedirectedEndToEnd, UnixDosAndOldMacLineEndsGiveTheSameRunWithOrWithoutAByteOrderMark) {
   // The worked example, y for another run, a second station, then n. In a DOS file the line
   // feed after a carriage return must be taken by neither an entry nor a pause, or the pause
   // after the results would take the line feed of -1 and the answer n would go unread.
@@ -104,12 +105,15 @@ TEST(RedirectedEndToEnd, UnixDosAndOldMacLineEndsGiveTheSameRun) {
       TranscriptScreen(ResultRows()) + TranscriptScreen(ClosingRows("y"))));
   EXPECT_TRUE(unix_run.out.ends_with(TranscriptScreen(ClosingRows("n"))));
   EXPECT_EQ(std::count(unix_run.out.begin(), unix_run.out.end(), '\f'), 7);
-  for (std::string_view line_end : {"\r\n", "\r"}) {
-    SCOPED_TRACE(line_end == "\r" ? "carriage returns only" : "DOS line ends");
-    const RedirectedRun run = RunRedirected(WithLineEnds(unix_answers, line_end));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, unix_run.out);
+  for (std::string_view line_end : {"\n", "\r\n", "\r"}) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(line_end == "\r" ? "carriage returns only" : "DOS or Unix line ends");
+      SCOPED_TRACE(mark.empty() ? "no byte-order mark" : "a byte-order mark");
+      const RedirectedRun run = RunRedirected(mark + WithLineEnds(unix_answers, line_end));
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, unix_run.out);
+    }
   }
 }
 

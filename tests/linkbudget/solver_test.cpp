@@ -75,15 +75,10 @@ float Value(const LinkBudget& budget, ParameterIndex i) {
   return budget.Parameters[static_cast<std::size_t>(i)];
 }
 
-// Chooses the unknown and solves it as a run does; the failure raised, if any.
-std::optional<RunTimeFailure> Solve(LinkBudget& budget) {
-  try {
-    ChooseUnknown(budget);
-    SolveUnknown(budget);
-  } catch (const RunTimeFailure& failure) {
-    return failure;
-  }
-  return std::nullopt;
+// Chooses the unknown and solves it as a run does; the failure, if any.
+std::optional<SolveFailure> Solve(LinkBudget& budget) {
+  ChooseUnknown(budget);
+  return SolveUnknown(budget);
 }
 
 TEST(Solver, WorkedExample) {
@@ -299,7 +294,7 @@ class SolveFailureTest : public testing::TestWithParam<FailureRow> {};
 TEST_P(SolveFailureTest, RaisesAndLeavesTheUnknownUnsolved) {
   const FailureRow& row = GetParam();
   LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
-  const std::optional<RunTimeFailure> failure = Solve(budget);
+  const std::optional<SolveFailure> failure = Solve(budget);
   ASSERT_TRUE(failure.has_value()) << row.what;
   EXPECT_EQ(failure->error, row.expected) << row.what;
   EXPECT_EQ(budget.UnknownIndex, row.unknown) << row.what;
@@ -350,9 +345,9 @@ TEST_P(SolveFailureTest, StoresNothingAfterTheFailingOperation) {
 TEST_P(SolveFailureTest, NamesTheFailingFormulaAndOperation) {
   const FailureRow& row = GetParam();
   LinkBudget budget = StationWith(row.unknown, row.changed, row.value);
-  const std::optional<RunTimeFailure> failure = Solve(budget);
+  const std::optional<SolveFailure> failure = Solve(budget);
   ASSERT_TRUE(failure.has_value()) << row.what;
-  EXPECT_EQ(FormatLocation(failure->location), row.location) << row.what;
+  EXPECT_EQ(FormatLocation(ReportedLocation(*failure)), row.location) << row.what;
 }
 
 // Just below the limit of single precision the power is stored: P = 384.462127685546875 dBW.

@@ -273,6 +273,76 @@ TEST(ParseNumber, StartsWhereTheCallerSays) {
   EXPECT_EQ(radix.value, 16.0f);
 }
 
+// The plain reading: where it stops, the value, and the part of the text that is written back
+// as typed (empty where it is not offered). The parts are the screens' forms, written by hand;
+// the rule's limits come from the spacing of singles: 2^-33 against the seventh digit's 10^-10
+// at .0009766, 1 against 1 at 8388608.
+TEST(ScanPlainDecimal, StopsReadsAndOffersTheScreensText) {
+  struct Case {
+    std::string_view text;
+    std::size_t start;
+    std::size_t end;  // start when no plain decimal begins there
+    float value;
+    std::string_view shown;
+  };
+  for (const Case& c : {
+           Case{"500", 0, 3, 500.0f, "500"},
+           Case{"500.00", 0, 6, 500.0f, "500"},
+           Case{"-0.050", 0, 6, -0.05f, ".05"},
+           Case{"+012.5", 0, 6, 12.5f, "12.5"},
+           Case{"5.", 0, 2, 5.0f, "5"},
+           Case{".5", 0, 2, 0.5f, ".5"},
+           Case{"1.20,3", 0, 4, 1.2f, "1.2"},
+           Case{"7,-1.010", 2, 8, -1.01f, "1.01"},
+           Case{"1234567", 0, 7, 1234567.0f, "1234567"},
+           Case{"1000000", 0, 7, 1000000.0f, "1000000"},
+           Case{"8388607", 0, 7, 8388607.0f, "8388607"},
+           Case{".0000001", 0, 8, 1e-7f, ".0000001"},
+           Case{".0009765", 0, 8, 0.0009765f, ".0009765"},
+           Case{"2.5 ", 0, 3, 2.5f, "2.5"},
+           Case{"1.2.3", 0, 3, 1.2f, "1.2"},
+           // Read, but not offered: zero, eight digits, the exponent form (a first digit of
+           // 10^7, a last one below 10^-7), and the ranges where singles lie as far apart as
+           // the seventh digit's unit.
+           Case{"0.000", 0, 5, 0.0f, ""},
+           Case{"-0", 0, 2, 0.0f, ""},
+           Case{"12345678", 0, 8, 12345678.0f, ""},
+           Case{"10000000", 0, 8, 10000000.0f, ""},
+           Case{".00000001", 0, 9, 1e-8f, ""},
+           Case{".0000009999", 0, 11, 9.999e-7f, ""},
+           Case{"8388608", 0, 7, 8388608.0f, ""},
+           Case{".0009766", 0, 8, 0.0009766f, ""},
+           // No plain decimal: no digit, a blank first, more than 18 digits.
+           Case{"", 0, 0, 0.0f, ""},
+           Case{"-", 0, 0, 0.0f, ""},
+           Case{"+.", 0, 0, 0.0f, ""},
+           Case{" 5", 0, 0, 0.0f, ""},
+           Case{"1234567890123456789", 0, 0, 0.0f, ""},
+       }) {
+    PlainDecimal plain;
+    plain.value = 99.0f;
+    const std::size_t end = ScanPlainDecimal(c.text, c.start, plain);
+    const std::string name = "\"" + std::string(c.text) + "\" from " + std::to_string(c.start);
+    EXPECT_EQ(end, c.end) << name;
+    if (end == c.start) {
+      EXPECT_EQ(plain.value, 99.0f) << name << ": left as it was";
+      continue;
+    }
+    EXPECT_EQ(emecalc::BitsOf(plain.value), emecalc::BitsOf(c.value)) << name;
+    EXPECT_EQ(ShownPart(c.text.substr(c.start), plain), c.shown) << name;
+  }
+}
+
+TEST(ParsePlainDecimal, TakesOnlyATextThatIsAPlainDecimalWhole) {
+  PlainDecimal plain;
+  EXPECT_TRUE(ParsePlainDecimal("-2.50", plain));
+  EXPECT_EQ(plain.value, -2.5f);
+  EXPECT_EQ(ShownPart("-2.50", plain), "2.5");
+  for (const std::string_view text : {"", "2.5 ", "1.2.3", "1e3", "5%", "1 000", "12,5", "-"})
+    EXPECT_FALSE(ParsePlainDecimal(text, plain)) << '"' << text << '"';
+}
+
+#if defined(EMECALC_TEST_LOCALE)
 // A locale with a decimal comma must change nothing.
 TEST(ParseNumber, IgnoresTheLocale) {
   ParseResult point, comma, big;
@@ -290,6 +360,7 @@ TEST(ParseNumber, IgnoresTheLocale) {
   EXPECT_EQ(big.used, 12u);
   EXPECT_EQ(big.value, 1234.5675f);
 }
+#endif
 
 }  // namespace
 }  // namespace emecalc

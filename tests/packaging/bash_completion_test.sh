@@ -32,7 +32,11 @@ expect() {
   fi
 }
 
-expect 'emecalc --f' '--format=' emecalc --f
+expect 'emecalc --f' '--format= --from= --frequency=' emecalc --f
+expect 'emecalc --dx' '--dx= --dx-position=' emecalc --dx
+expect 'emecalc --mo' '--moon' emecalc --mo
+expect 'emecalc --solve 500 1 30 mo' 'moon' emecalc --solve 500 1 30 mo
+expect 'emecalc --moon --locator ' '' emecalc --moon --locator ''
 expect 'emecalc --format=' 'csv json text' emecalc --format = ''
 expect 'emecalc --format=j' 'json' emecalc --format = j
 expect 'emecalc --format ' 'csv json text' emecalc --format ''

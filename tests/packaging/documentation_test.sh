@@ -13,6 +13,16 @@ for option in --format --header --sweep; do
   grep -q -e "emecalc --solve.*$option" <<<"$man_text" ||
     { echo "the man page has no example of $option" >&2; status=1; }
 done
+# The Moon's mode: an example of it in the README, of each of its options in the man page.
+grep -q -e "emecalc --moon .*--locator" README.md ||
+  { echo "README.md has no example of --moon" >&2; status=1; }
+for option in --locator --position --dx --frequency --at --from --to --step --windows \
+  --min-elevation; do
+  grep -q -e "emecalc --moon.*$option" <<<"$man_text" ||
+    { echo "the man page has no example of --moon with $option" >&2; status=1; }
+done
+grep -q -e "emecalc --solve.* moon " <<<"$man_text" ||
+  { echo "the man page has no example of moon in --solve" >&2; status=1; }
 for word in tx_power_w tx_feedline_loss_db tx_antenna_gain_dbi path_loss_db rx_antenna_gain_dbi \
   rx_feedline_loss_db rx_noise_figure_db rx_bandwidth_hz snr_db MIT; do
   grep -q -e "$word" README.md || { echo "README.md does not name $word" >&2; status=1; }

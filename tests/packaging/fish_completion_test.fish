@@ -23,6 +23,8 @@ expect 'emecalc --sweep=rx_' --sweep=rx_antenna_gain_dbi= --sweep=rx_bandwidth_h
     --sweep=rx_feedline_loss_db= --sweep=rx_noise_figure_db=
 expect 'emecalc --sweep tx_p' tx_power_w=
 expect 'emecalc --he' --header --help
+expect 'emecalc --dx' --dx --dx-position
+expect 'emecalc --mi' --min-elevation
 expect 'emecalc --solve --ver' --version
 expect "emecalc --solve $files/sta" $files/stations.csv
 rm -r $files

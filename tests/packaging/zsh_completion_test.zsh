@@ -47,6 +47,8 @@ expect 'emecalc --sweep=' tx_power_w tx_feedline_loss_db tx_antenna_gain_dbi pat
 expect 'emecalc --sweep=rx_f' 'rx_feedline_loss_db='
 expect 'emecalc --sweep rx_b' 'rx_bandwidth_hz='
 expect 'emecalc --he' --header --help
+expect 'emecalc --dx' --dx --dx-position
+expect 'emecalc --wi' --windows
 expect 'emecalc --solve --ver' --version
 expect "emecalc --solve $files/sta" "$files/stations.csv"
 exit $(( failures > 0 ))

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <set>
-#include <string>
 
 namespace emecalc {
 namespace {
@@ -18,10 +16,10 @@ constexpr float kHalfUlpOfMax = 0x1p103f;  // half of FLT_MAX's last place
 
 // The failure raised by `compute`, or nothing when it runs to its end.
 template <class Compute>
-std::optional<RunTimeFailure> FailureOf(Compute compute) {
+std::optional<ArithmeticFailure> FailureOf(Compute compute) {
   try {
     compute();
-  } catch (const RunTimeFailure& failure) {
+  } catch (const ArithmeticFailure& failure) {
     return failure;
   }
   return std::nullopt;
@@ -38,7 +36,7 @@ void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.what; }
 class RaisesTest : public testing::TestWithParam<FailureRow> {};
 
 TEST_P(RaisesTest, RaisesItsError) {
-  const std::optional<RunTimeFailure> failure = FailureOf(GetParam().compute);
+  const std::optional<ArithmeticFailure> failure = FailureOf(GetParam().compute);
   ASSERT_TRUE(failure.has_value()) << GetParam().what << " raised nothing";
   EXPECT_EQ(failure->error, GetParam().expected) << GetParam().what;
 }
@@ -139,7 +137,8 @@ class StoresTest : public testing::TestWithParam<ValueRow> {};
 
 TEST_P(StoresTest, StoresWithoutFailure) {
   float stored = 0;
-  const std::optional<RunTimeFailure> failure = FailureOf([&] { stored = GetParam().compute(); });
+  const std::optional<ArithmeticFailure> failure =
+      FailureOf([&] { stored = GetParam().compute(); });
   ASSERT_FALSE(failure.has_value())
       << GetParam().what << " raised " << static_cast<int>(failure->error);
   EXPECT_EQ(stored, GetParam().expected) << GetParam().what;
@@ -203,18 +202,16 @@ TEST(CheckedArithmetic, CarriesA64BitSignificandWithinAFormula) {
   EXPECT_EQ(StoreSingle((Extended(1.0f) + 0x1p-64f) - 1), 0.0f);  // a tie, to even
 }
 
-// A location as its report shows it.
-std::string LocationText(const std::optional<RunTimeFailure>& failure) {
-  return failure ? FormatLocation(failure->location) : "(nothing raised)";
+// The operation a failure names, as its number (the operations' numbers are fixed), or -1
+// when nothing was raised.
+int OperationOf(const std::optional<ArithmeticFailure>& failure) {
+  return failure ? static_cast<int>(failure->operation) : -1;
 }
 
 // One formula with three operations that can fail: Ln, the division and the store.
-float LogRatio(float x, float y) {
-  const FormulaSite site(FailureLocation{0x1230, 0x0450});
-  return StoreSingle(Ln(x) / y);
-}
+float LogRatio(float x, float y) { return StoreSingle(Ln(x) / y); }
 
-TEST(FailureLocation, NamesTheFormulaAndTheOperationThatFailed) {
+TEST(ArithmeticFailure, NamesTheOperationThatFailed) {
   const auto at_ln = FailureOf([] { LogRatio(0, 1); });
   const auto at_division = FailureOf([] { LogRatio(10, 0); });
   const auto at_division_invalid = FailureOf([] { LogRatio(1, 0); });  // ln 1 = 0, so 0 / 0
@@ -225,39 +222,25 @@ TEST(FailureLocation, NamesTheFormulaAndTheOperationThatFailed) {
   EXPECT_EQ(at_division_invalid->error, RunTimeError::Overflow);
   EXPECT_EQ(at_store->error, RunTimeError::Overflow);
 
-  // The formula's segment, and its offset plus the operation's number: Divide 3, Ln 4, store 7.
-  EXPECT_EQ(LocationText(at_ln), "1230:0454");
-  EXPECT_EQ(LocationText(at_division), "1230:0453");
-  EXPECT_EQ(LocationText(at_store), "1230:0457");
-  // The same operation has the same location whatever its error and its operands.
-  EXPECT_EQ(LocationText(at_division_invalid), LocationText(at_division));
-  EXPECT_EQ(LocationText(FailureOf([] { LogRatio(-3, 1); })), LocationText(at_ln));
-}
-
-TEST(FailureLocation, EndsWithTheFormulasScope) {
-  {
-    const FormulaSite outer(FailureLocation{0x1000, 0x0100});
-    {
-      const FormulaSite inner(FailureLocation{0x2000, 0x0200});
-      EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "2000:0204");
-    }
-    EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "1000:0104");
-  }
-  EXPECT_EQ(LocationText(FailureOf([] { (void)Ln(0.0f); })), "0000:0004");
+  // Divide 3, Ln 4, StoreSingle 7: the numbers a report adds to its formula's address.
+  EXPECT_EQ(OperationOf(at_ln), 4);
+  EXPECT_EQ(OperationOf(at_division), 3);
+  EXPECT_EQ(OperationOf(at_store), 7);
+  // The same operation whatever its error and its operands.
+  EXPECT_EQ(OperationOf(at_division_invalid), 3);
+  EXPECT_EQ(OperationOf(FailureOf([] { LogRatio(-3, 1); })), 4);
 }
 
 // a + b * c: both operators stand in one formula and are still told apart.
 Extended SumOfProduct(Extended a, Extended b, Extended c) { return a + b * c; }
 
-TEST(FailureLocation, TellsApartOperatorsWrittenTogether) {
-  const auto at_product = FailureOf([] { SumOfProduct(1.0f, 0.0f, kInf); });  // 0 * inf
-  const auto at_sum = FailureOf([] { SumOfProduct(kInf, -1.0f, kInf); });     // inf + -inf
-  ASSERT_TRUE(at_product && at_sum);
-  EXPECT_NE(LocationText(at_product), LocationText(at_sum));
+TEST(ArithmeticFailure, TellsApartOperatorsWrittenTogether) {
+  EXPECT_EQ(OperationOf(FailureOf([] { SumOfProduct(1.0f, 0.0f, kInf); })), 2);   // 0 * inf
+  EXPECT_EQ(OperationOf(FailureOf([] { SumOfProduct(kInf, -1.0f, kInf); })), 0);  // inf + -inf
 }
 
-TEST(FailureLocation, DiffersForEveryKindOfOperation) {
-  const std::optional<RunTimeFailure> failures[] = {
+TEST(ArithmeticFailure, NumbersEveryKindOfOperation) {
+  const std::optional<ArithmeticFailure> failures[] = {
       FailureOf([] { (void)(Extended(kInf) + -kInf); }),
       FailureOf([] { (void)(Extended(kInf) - kInf); }),
       FailureOf([] { (void)(Extended(0.0f) * kInf); }),
@@ -267,12 +250,8 @@ TEST(FailureLocation, DiffersForEveryKindOfOperation) {
       FailureOf([] { (void)PowerOfTen(kInf); }),
       FailureOf([] { (void)StoreSingle(kInf); }),
   };
-  std::set<std::string> distinct;
-  for (const auto& failure : failures) {
-    ASSERT_TRUE(failure.has_value());
-    distinct.insert(FormatLocation(failure->location));
-  }
-  EXPECT_EQ(distinct.size(), std::size(failures));
+  for (int number = 0; number < static_cast<int>(std::size(failures)); ++number)
+    EXPECT_EQ(OperationOf(failures[number]), number);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The x87 logarithm and power of ten against the C library's logl and powl, which the solver
-// used before: the same extended result, bit for bit, on random arguments from the ranges the
-// solver meets (V/10 of stored values for 10^x; stored values, products and quotients of the
-// receive side for ln) and on every integer exponent a stored value gives.
+// The x87 logarithm, exponential and power of ten against the GNU C library's logl, expl and
+// powl, which the solver used before: the same extended result, bit for bit, on random
+// arguments from the ranges the solver meets (V/10 of stored values for 10^x; stored values,
+// products and quotients of the receive side for ln; (ln(10) S) / 10 of a stored value S for
+// e^x) and on every integer exponent a stored value gives. The exhaustive build of this file
+// compares e^x on every argument the solver can give it: (ln(10) S) / 10 for each of the 2^32
+// singles S whose power of two lies within the range.
 //
 // Far beyond them the two can part in the last bit: of 30 million V/10 for random V up to 98000
 // in magnitude one differed, 10^-4470.29, where the C library's result lies 0.68 units below the
@@ -25,6 +28,9 @@ namespace {
 // build of this file.
 #if !defined(EMECALC_ARGUMENTS_PER_KIND)
 #define EMECALC_ARGUMENTS_PER_KIND 200000
+#endif
+#if !defined(EMECALC_EVERY_SINGLE)
+#define EMECALC_EVERY_SINGLE 0
 #endif
 constexpr long kArgumentsPerKind = EMECALC_ARGUMENTS_PER_KIND;
 
@@ -92,6 +98,59 @@ TEST(X87TenToThe, RandomStoredValuesOverTen) {
   }
   EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
 }
+
+// The argument of the solver's e^x for a stored value S, formed as the solver forms it, when
+// the solver takes e^x of it: from S in decibels, 10^(S/10) = e^((ln(10) S) / 10). Beyond
+// |x log2(e)| = 32767.5 the solver fails or gives 0 without it.
+bool ExponentialArgument(float stored, long double& argument) {
+  static const long double ln_ten = X87NaturalLog(10.0L);
+  argument = (ln_ten * static_cast<long double>(stored)) / 10;
+  return std::fabs(argument * 0xb.8aa3b295c17f0bcp-3L) < 32767.5L;
+}
+
+void CompareExponential(Differences& differences, float stored) {
+  long double argument = 0;
+  if (ExponentialArgument(stored, argument)) {
+    differences.Compare(argument, X87Exponential(argument), std::exp(argument));
+  }
+}
+
+TEST(X87Exponential, EdgesOfTheSolversRange) {
+  Differences differences;
+  for (const float stored :
+       {0.0f, -0.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f, 1e-20f, -1e-20f, 1.0f, -1.0f, 10.0f, 0.5f,
+        49320.0f, 49321.0f, 49323.0f, -49360.0f, -49400.0f, -98000.0f, 98640.0f, -98640.0f}) {
+    CompareExponential(differences, stored);
+    CompareExponential(differences, std::nextafter(stored, 1e6f));
+    CompareExponential(differences, std::nextafter(stored, -1e6f));
+  }
+  for (int k = -98640; k <= 98640; ++k) CompareExponential(differences, static_cast<float>(k));
+  EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
+}
+
+TEST(X87Exponential, RandomStoredValuesInDecibels) {
+  Differences differences;
+  for (long i = 0; i < kArgumentsPerKind; ++i) {
+    CompareExponential(differences, Uniform(-300, 300));  // noise and transmit powers in dBW
+    CompareExponential(differences, Uniform(-1, 1));      // close to 0, where e^x is near 1
+    CompareExponential(differences, RandomSingle(1e5f));  // any stored value that can matter
+  }
+  EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
+}
+
+#if EMECALC_EVERY_SINGLE
+TEST(X87Exponential, EveryArgumentOfTheSolver) {
+  Differences differences;
+  std::uint32_t bits = 0;
+  do {
+    float stored = 0;
+    std::memcpy(&stored, &bits, sizeof stored);
+    if (std::isfinite(stored)) CompareExponential(differences, stored);
+  } while (++bits != 0);
+  EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
+  EXPECT_GT(differences.compared, 2'000'000'000L);
+}
+#endif
 
 TEST(X87NaturalLog, RandomArgumentsOfTheSolver) {
   Differences differences;

@@ -40,12 +40,14 @@ TEST(WriteAll, AFailedWriteTellsItsReason) {
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
 
+#if defined(EMECALC_HAVE_DEV_FULL)
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   errno = 0;
   EXPECT_FALSE(WriteAll(full, "x"));
   EXPECT_EQ(errno, ENOSPC);
   close(full);
+#endif
 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -62,6 +64,7 @@ TEST(WriteAll, AFailedWriteTellsItsReason) {
   sigaction(SIGPIPE, &before, nullptr);
 }
 
+#if defined(EMECALC_HAVE_DEV_FULL)
 TEST(BufferedOutput, AFailureIsKeptAndNothingMoreIsWritten) {
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
@@ -77,6 +80,7 @@ TEST(BufferedOutput, AFailureIsKeptAndNothingMoreIsWritten) {
   EXPECT_TRUE(output.pending.empty());
   close(full);
 }
+#endif
 
 TEST(BufferedOutput, PendingTextGoesOutWhole) {
   int fds[2];

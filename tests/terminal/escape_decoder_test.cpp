@@ -287,6 +287,35 @@ TEST(EscapeDecoder, EveryKeySequenceOfFourTerminalDescriptions) {
   }
 }
 
+// What terminals commonly send for Home, End and the cursor keys where their description says
+// otherwise (PuTTY's default Home and End, rxvt's, the cursor keys in normal mode): the same
+// PC keys, beside the description's own sequences. PC scan codes: Home 71, End 79, Up 72,
+// Down 80, Right 77, Left 75.
+TEST(EscapeDecoder, CommonAlternatesOfHomeEndAndTheCursorKeys) {
+  struct Case {
+    const char* bytes;
+    int scan;
+  };
+  const Case cases[] = {
+      {"\x1b[1~", 71}, {"\x1b[7~", 71}, {"\x1b[H", 71}, {"\x1b[4~", 79}, {"\x1b[8~", 79},
+      {"\x1b[F", 79},  {"\x1b[A", 72},  {"\x1b[B", 80}, {"\x1b[C", 77},  {"\x1b[D", 75},
+  };
+  for (const char* type : {"xterm", "xterm-256color"}) {
+    SCOPED_TRACE(type);
+    ReaderOnAPipe keys(type);
+    ASSERT_TRUE(keys.loaded);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+      keys.Type(c.bytes);
+      EXPECT_EQ(keys.Decode(), std::vector<Key>{ExtendedKey(static_cast<std::uint8_t>(c.scan))});
+    }
+    // The description's own keys keep their meaning: Shift-Home is still Home, F1 still F1.
+    keys.Type(Capability("kHOM") + Capability("kf1") + "q");
+    EXPECT_EQ(keys.Decode(),
+              (std::vector<Key>{ExtendedKey(71), ExtendedKey(59), CharacterKey('q')}));
+  }
+}
+
 TEST(EscapeDecoder, EscTimingThroughTheReader) {
   ReaderOnAPipe keys("xterm-256color");
   ASSERT_TRUE(keys.loaded);

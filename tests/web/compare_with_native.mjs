@@ -26,6 +26,8 @@ const lines = (entries, end = '\n') => entries.map((entry) => entry + end).join(
 const kFixedSessions = {
   'worked example, Unix line ends': '\n' + lines(worked) + '\nn\n',
   'worked example, DOS line ends': '\r\n' + lines(worked, '\r\n') + 'n\r\n',
+  'worked example after a byte-order mark': '\xef\xbb\xbf\r\n' + lines(worked, '\r\n') + 'n\r\n',
+  'the start of a byte-order mark only': '\xef\xbb\n' + lines(worked) + '\nn\n',
   'key label line shown': '\n\x14' + lines(worked) + '\nn\n',
   'input ends during an entry': '\n500\n1\n22',
   'input ends at the closing question': '\n' + lines(worked),

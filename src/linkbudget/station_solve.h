@@ -1,10 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
+#include "linkbudget/solve_failure.h"
 #include "linkbudget/station.h"
-#include "runtime/run_time_error.h"
 
 namespace emecalc {
 
@@ -12,7 +11,7 @@ namespace emecalc {
 struct StationSolution {
   StationParameters values{};  // as given, the solved one replaced when the solve succeeded
   ParameterIndex unknown = 0;  // the one solved for; 0 when there is none
-  std::optional<RunTimeFailure> failure;  // set when the computation could not be carried out
+  std::optional<SolveFailure> failure;  // set when the computation could not be carried out
   LinkBudget budget{};  // the solver's data as the solve left it, the derived values included
 };
 
@@ -23,11 +22,5 @@ StationSolution SolveStation(const StationParameters& values);
 // Solves a fresh link budget holding the values for the given unknown (1 to 9), whatever the
 // signs of the others: a sweep keeps its unknown while the swept value goes below zero.
 StationSolution SolveStationFor(const StationParameters& values, ParameterIndex unknown);
-
-// The free-format text of a value without the blank that stands for a plus sign.
-std::string PlainNumber(float value);
-
-// The same text added to the end of out.
-void AppendPlainNumber(std::string& out, float value);
 
 }  // namespace emecalc

@@ -1,11 +1,9 @@
-#include "commandline/failure_cause.h"
+#include "linkbudget/failure_cause.h"
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
-#include "linkbudget/solver_sites.h"
-#include "runtime/checked_arithmetic.h"
+#include "numbers/number_format.h"
 
 namespace emecalc {
 namespace {
@@ -139,11 +137,8 @@ std::string Cause(const LinkBudget& b, RunTimeError error, Formula formula, Oper
 }  // namespace
 
 std::string FailureCause(const StationSolution& solution) {
-  const RunTimeFailure& failure = *solution.failure;
-  if (failure.location.segment != kSolverSegment) return std::string(AnyCause(failure.error));
-  const auto formula = static_cast<Formula>(failure.location.offset & 0xFFF0U);
-  const auto operation = static_cast<Operation>(failure.location.offset & 0x000FU);
-  return Cause(solution.budget, failure.error, formula, operation);
+  const SolveFailure& failure = *solution.failure;
+  return Cause(solution.budget, failure.error, failure.formula, failure.operation);
 }
 
 }  // namespace emecalc

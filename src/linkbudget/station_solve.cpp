@@ -1,7 +1,6 @@
-#include "commandline/station_solve.h"
+#include "linkbudget/station_solve.h"
 
 #include "linkbudget/solver.h"
-#include "numbers/number_format.h"
 
 namespace emecalc {
 namespace {
@@ -9,12 +8,8 @@ namespace {
 StationSolution Solve(LinkBudget budget) {
   StationSolution solution{budget.Parameters, budget.UnknownIndex, std::nullopt, {}};
   if (solution.unknown != 0) {
-    try {
-      SolveUnknown(budget);
-      solution.values = budget.Parameters;
-    } catch (const RunTimeFailure& failure) {
-      solution.failure = failure;
-    }
+    solution.failure = SolveUnknown(budget);
+    if (!solution.failure) solution.values = budget.Parameters;
   }
   solution.budget = budget;
   return solution;
@@ -34,19 +29,6 @@ StationSolution SolveStationFor(const StationParameters& values, ParameterIndex 
   budget.Parameters = values;
   budget.UnknownIndex = unknown;
   return Solve(budget);
-}
-
-std::string PlainNumber(float value) {
-  std::string text;
-  AppendPlainNumber(text, value);
-  return text;
-}
-
-void AppendPlainNumber(std::string& out, float value) {
-  char text[kLongestNumberText];
-  const std::size_t length = FormatNumberInto(value, text);
-  const std::size_t blank = text[0] == ' ' ? 1 : 0;
-  out.append(text + blank, length - blank);
 }
 
 }  // namespace emecalc

@@ -185,6 +185,8 @@ void IgnoreFileSizeSignal() {
   sigaction(SIGXFSZ, &action, nullptr);
 }
 
+void PrepareCommandLineSignals() { IgnoreFileSizeSignal(); }
+
 int TakeSignalsForKeys(const std::function<void()>& on_resize) {
   DrainWakeUps();
   if (int status = termination_status.load(); status != 0) throw TerminationRequested{status};

@@ -1,4 +1,4 @@
-#include "commandline/quantity_names.h"
+#include "linkbudget/quantity_names.h"
 
 #include <array>
 
