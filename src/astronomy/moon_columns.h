@@ -26,9 +26,9 @@ MoonRow MoonRowAt(const Station& station, const std::optional<Station>& dx,
 // One value of a row or a window, with its name (a CSV header, a JSON key), its label and its
 // text.
 struct MoonColumn {
-  const char* name;   // "azimuth_deg"
-  const char* label;  // "Azimuth (deg)"
-  std::string value;  // "123.456"
+  const char* name;      // "azimuth_deg"
+  const char* label;     // "Azimuth (deg)"
+  std::string value;     // "123.456"
   bool is_text = false;  // a date, not a number
 };
 

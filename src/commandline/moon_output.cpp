@@ -49,7 +49,9 @@ void AppendColumns(OutputFormat format, const std::vector<MoonColumn>& columns, 
 
 }  // namespace
 
-void AppendMoonHeader(const MoonRow& row, std::string& out) { AppendHeader(MoonColumnsOf(row), out); }
+void AppendMoonHeader(const MoonRow& row, std::string& out) {
+  AppendHeader(MoonColumnsOf(row), out);
+}
 
 void AppendMoonRow(OutputFormat format, const MoonRow& row, std::string& out) {
   AppendColumns(format, MoonColumnsOf(row), out);

@@ -47,8 +47,7 @@ void AppendTimedStation(OutputFormat format, long line, const UtcInstant& time,
 
 // The path loss of the Moon's row at the time, read as the entry reads its 7 digits.
 float MoonPathLoss(const MoonRequest& moon, const UtcInstant& time) {
-  return ReadNumberField(
-             PathLossText(MoonRowAt(*moon.station, moon.dx, moon.frequency_mhz, time)))
+  return ReadNumberField(PathLossText(MoonRowAt(*moon.station, moon.dx, moon.frequency_mhz, time)))
       .value;
 }
 
