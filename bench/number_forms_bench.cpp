@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "median_reporter.h"
 #include "numbers/number_format.h"
 #include "numbers/number_parse.h"
 
@@ -130,46 +131,6 @@ bool CheckSameWork() {
                Values().size(), Texts().size(), parses_agreeing, formats_agreeing);
   return true;
 }
-
-// The console's report, and the median processor time per call of each benchmark.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 ? OO_Color : OO_None) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-      if (!run.error_occurred && (median || single))
-        nanoseconds_[run.run_name.function_name] =
-            run.GetAdjustedCPUTime() * NanosecondsPer(run.time_unit);
-    }
-  }
-
-  std::optional<double> Nanoseconds(const std::string& name) const {
-    auto found = nanoseconds_.find(name);
-    if (found == nanoseconds_.end()) return std::nullopt;
-    return found->second;
-  }
-
- private:
-  static double NanosecondsPer(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond:
-        return 1;
-      case benchmark::kMicrosecond:
-        return 1e3;
-      case benchmark::kMillisecond:
-        return 1e6;
-      case benchmark::kSecond:
-        return 1e9;
-    }
-    return 1;
-  }
-
-  std::map<std::string, double> nanoseconds_;
-};
 
 // One row of the table: ours against the C library's, per call, and the ratio.
 void PrintRatio(const MedianReporter& reporter, const char* figure, const char* ours,

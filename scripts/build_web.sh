@@ -2,8 +2,10 @@
 # Builds the web page (installing Emscripten): a folder holding index.html, its style and
 # script, and the program as emecalc.js and emecalc.wasm, which works from any static file
 # server (installable, and offline after the first visit) and opened from the disk; and beside
-# it the node entry that the tests compare with the native program.
-# Usage: build_web.sh [build folder, default build/web]; the page is in FOLDER/page.
+# it the node entry that the tests compare with the native program, and the JavaScript module as
+# an npm package.
+# Usage: build_web.sh [build folder, default build/web]; the page is in FOLDER/page, the
+# module's package in FOLDER/module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -20,3 +22,4 @@ cmake --build "$build" -j "$(jobs_for_build)" >/dev/null
 echo "The page is in $build/page. To use it here, open $build/page/index.html in a browser, or"
 echo "  python3 -m http.server --bind 127.0.0.1 --directory $build/page 8000"
 echo "and open http://127.0.0.1:8000/ in a browser."
+echo "The JavaScript module's package is in $build/module; npm pack there makes its tarball."

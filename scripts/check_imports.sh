@@ -17,9 +17,29 @@ nm=${NM:-nm}
 transcendental='exp|exp2|exp10|expm1|log|log10|log2|log1p|pow|sin|cos|tan|sincos|asin|acos|atan'
 transcendental+='|atan2|sinh|cosh|tanh|asinh|acosh|atanh|cbrt|hypot|erf|erfc|lgamma|tgamma'
 
+# A Windows program (MinGW-w64) links its C library's maths statically, and with a function
+# it uses comes any other of the same object (sincosl with sincos): there the functions its
+# code refers to are read from the cross-reference table of its link map (PROGRAM.map, made
+# with -Wl,--cref), each symbol with a line for every file that refers to it after the line of
+# the file that defines it.
+symbols_taken() {
+  if [ "$(head -c 2 "$1")" != MZ ]; then
+    "$nm" -D --undefined-only "$1" | awk '{ print $NF }' | sed 's/@.*//'
+    return
+  fi
+  awk '/^Cross Reference Table/ { table = 1; next }
+    table && /^[^ ]/ { symbol = $1; next }
+    table && /^ +[^ ]/ && symbol != "" { print symbol }' "${1%.exe}.map" | sed 's/^__imp_//' |
+    sort -u
+}
+
 status=0
 for file in "$@"; do
-  imports=$("$nm" -D --undefined-only "$file" | awk '{ print $NF }' | sed 's/@.*//')
+  if [ "$(head -c 2 "$file")" = MZ ] && [ ! -f "${file%.exe}.map" ]; then
+    echo "Import check: no link map ${file%.exe}.map" >&2
+    exit 2
+  fi
+  imports=$(symbols_taken "$file")
   refused=$(echo "$imports" | grep -E -x "(__)?($transcendental)[lf](_finite)?" || true)
   if [ -n "$refused" ]; then
     echo "$refused" | sed 's/^/imports /' >&2

@@ -11,16 +11,19 @@ declare -A may_use=(
   [runtime]=""
   [system]="runtime"
   [console]="numbers runtime"
-  [terminal]="console runtime system"
-  [web]="astronomy console numbers runtime system"
+  [redirected]="console runtime system"
+  [terminal]="console redirected runtime system"
+  [web]="astronomy console numbers redirected runtime system"
   [linkbudget]="numbers runtime"
   [astronomy]="numbers"
   [dialogue]="console linkbudget runtime"
   [commandline]="astronomy linkbudget numbers runtime system"
   [library]="astronomy linkbudget numbers runtime"
+  [python]="library"
+  [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline library"
+top_level="numbers runtime system console redirected terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {

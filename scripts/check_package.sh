@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package emecalc_<version>_<arch>.deb in the given folder (default
-# build/package) with Debian's own compiler flags, checks it with lintian (any error fails; the
-# warnings are shown), unpacks it with dpkg-deb -x into a temporary folder and runs the packaged
-# program there: the worked example on redirected input, and --solve and --version. A folder
-# made here holds the program alone; a folder that test.sh has already configured with the
-# same flags keeps its tests, so the package holds the very program they tested.
+# Builds the Debian packages emecalc, libemecalc1 and libemecalc-dev (<name>_<version>_<arch>.deb)
+# in the given folder (default build/package) with Debian's own compiler flags, checks them with
+# lintian (any error fails; the warnings are shown), unpacks them with dpkg-deb -x into a
+# temporary folder and runs the packaged program there: the worked example on redirected input,
+# and --solve and --version; and builds the C interface's test against the unpacked header and
+# libraries with pkg-config and runs it. A folder made here holds the program alone; a folder
+# that test.sh has already configured with the same flags keeps its tests, so the packages hold
+# the very program they tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -14,29 +16,41 @@ mapfile -t options < <(debian_build_options)
 [ -f "$folder/CMakeCache.txt" ] || options+=(-DEMECALC_TESTS=OFF)
 cmake -S . -B "$folder" "${options[@]}" >/dev/null
 cmake --build "$folder" -j "$(jobs_for_build)" --target emecalc emecalc_compressed_docs >/dev/null
-rm -f "$folder"/emecalc_*.deb
+rm -f "$folder"/*.deb
 (cd "$folder" && cpack -G DEB >cpack.log 2>&1) || { cat "$folder/cpack.log" >&2; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$folder/CMakeCache.txt")
-package="$folder/emecalc_${version}_$(dpkg --print-architecture).deb"
-[ -f "$package" ] || { echo "No package $package" >&2; exit 1; }
-echo "Built $package"
+architecture=$(dpkg --print-architecture)
+packages=()
+for name in emecalc libemecalc1 libemecalc-dev; do
+  package="$folder/${name}_${version}_${architecture}.deb"
+  [ -f "$package" ] || { echo "No package $package" >&2; exit 1; }
+  echo "Built $package"
+  packages+=("$package")
+done
 
-# Every tag down to the pedantic and informational ones is shown; an error fails. The one tag
-# left is informational: binary-has-unneeded-section .comment (the compiler's name, which
-# CPack's strip keeps and Debian's own dh_strip removes). lintian warns
-# that it runs as root; that line is not about the package.
-lintian --fail-on error --pedantic --display-info "$package" 2>&1 |
+# Every tag down to the pedantic and informational ones is shown; an error fails. The tags left
+# are informational: binary-has-unneeded-section .comment (the compiler's name, which CPack's
+# strip keeps and Debian's own dh_strip removes) of the program and of the shared library.
+# lintian warns that it runs as root; that line is not about the packages.
+lintian --fail-on error --pedantic --display-info "${packages[@]}" 2>&1 |
   { grep -v 'running with root privileges' || true; }
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x "$package" "$unpacked"
+for package in "${packages[@]}"; do dpkg-deb -x "$package" "$unpacked"; done
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for file in usr/bin/emecalc usr/share/man/man1/emecalc.1.gz usr/share/doc/emecalc/README.md \
   usr/share/doc/emecalc/copyright usr/share/doc/emecalc/changelog.gz \
   usr/share/bash-completion/completions/emecalc usr/share/zsh/vendor-completions/_emecalc \
-  usr/share/fish/vendor_completions.d/emecalc.fish; do
-  [ -f "$unpacked/$file" ] || { echo "The package lacks $file" >&2; exit 1; }
+  usr/share/fish/vendor_completions.d/emecalc.fish \
+  "usr/lib/$multiarch/libemecalc.so.1" usr/share/doc/libemecalc1/copyright \
+  usr/share/doc/libemecalc1/changelog.gz usr/include/emecalc.h "usr/lib/$multiarch/libemecalc.a" \
+  "usr/lib/$multiarch/libemecalc.so" "usr/lib/$multiarch/pkgconfig/emecalc.pc" \
+  "usr/lib/$multiarch/cmake/emecalc/emecalcConfig.cmake" \
+  "usr/lib/$multiarch/cmake/emecalc/emecalcConfigVersion.cmake" \
+  usr/share/doc/libemecalc-dev/copyright usr/share/doc/libemecalc-dev/changelog.gz; do
+  [ -f "$unpacked/$file" ] || { echo "The packages lack $file" >&2; exit 1; }
 done
 gzip -t "$unpacked/usr/share/man/man1/emecalc.1.gz"
 program="$unpacked/usr/bin/emecalc"
@@ -57,3 +71,13 @@ shown_version=$("$program" --version)
 grep -qx 'License: MIT' "$unpacked/usr/share/doc/emecalc/copyright" ||
   { echo "The package's copyright file does not name the MIT licence" >&2; exit 1; }
 echo "The packaged program solves the worked example on the screens and with --solve"
+
+# The C interface's test built with the packaged header and libraries alone, found through the
+# packaged emecalc.pc under the unpacked root.
+built=$(PKG_CONFIG_SYSROOT_DIR="$unpacked" PKG_CONFIG_PATH="$unpacked/usr/lib/$multiarch/pkgconfig" \
+  pkg-config --cflags --libs emecalc)
+# shellcheck disable=SC2086 # pkg-config's flags are words
+cc -std=c99 -Wall -Wextra -Werror "-DEXPECTED_VERSION=\"$version\"" tests/library/interface_test.c \
+  $built -o "$unpacked/interface_test"
+LD_LIBRARY_PATH="$unpacked/usr/lib/$multiarch" "$unpacked/interface_test" ||
+  { echo "The C interface's test failed against the packaged library" >&2; exit 1; }

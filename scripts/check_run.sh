@@ -31,7 +31,7 @@ steps=$(sed -n '/^This program calculates/q;p' "$work/first")
 [[ "$(sed -n 2p <<<"$steps")" =~ ^Building\ emecalc\ in\ build/release,\ [0-9]+\ jobs\ at\ a\ time:$ ]] ||
   fail "the second line is not the building step: $(sed -n 2p <<<"$steps")"
 progress=$(sed -n '3,$p' <<<"$steps")
-bad=$(grep -Ev '^\[ *[0-9]+%\] (compiling src/[a-z0-9_/]+\.cpp|linking [a-z_.]+|making [a-z0-9_.]+)$' <<<"$progress" || true)
+bad=$(grep -Ev '^\[ *[0-9]+%\] (compiling src/[A-Za-z0-9_/]+\.(cpp|cxx)|linking [a-z_.]+|making [a-z0-9_.]+)$' <<<"$progress" || true)
 [ -z "$bad" ] || fail "lines of the build that are not its progress: $bad"
 grep -qx '\[ *[0-9]*%\] compiling src/main.cpp' <<<"$progress" || fail "no line for src/main.cpp"
 [ "$(tail -n 1 <<<"$progress")" = "[100%] linking emecalc" ] ||
@@ -54,11 +54,17 @@ cmake --install "$clone/build/release" --prefix "$prefix" >/dev/null
 installed=(bin/emecalc share/man/man1/emecalc.1.gz share/doc/emecalc/README.md
   share/doc/emecalc/copyright share/doc/emecalc/changelog.gz
   share/bash-completion/completions/emecalc share/zsh/vendor-completions/_emecalc
-  share/fish/vendor_completions.d/emecalc.fish)
+  share/fish/vendor_completions.d/emecalc.fish include/emecalc.h lib/libemecalc.so.1.0
+  lib/libemecalc.a lib/pkgconfig/emecalc.pc lib/cmake/emecalc/emecalcConfig.cmake
+  lib/cmake/emecalc/emecalcConfigVersion.cmake lib/cmake/emecalc/emecalcTargets.cmake
+  lib/cmake/emecalc/emecalcTargets-release.cmake)
 for file in "${installed[@]}"; do
   [ -f "$prefix/$file" ] || fail "the install lacks $file"
 done
 [ "$(find "$prefix" -type f | wc -l)" -eq ${#installed[@]} ] || fail "the install copied more files"
+[ "$(readlink "$prefix/lib/libemecalc.so")" = libemecalc.so.1 ] &&
+  [ "$(readlink "$prefix/lib/libemecalc.so.1")" = libemecalc.so.1.0 ] ||
+  fail "the install lacks the links of libemecalc.so.1.0"
 gzip -t "$prefix/share/man/man1/emecalc.1.gz"
 "$prefix/bin/emecalc" --version | grep -qx 'emecalc [0-9.]*' || fail "the installed program's --version"
 
@@ -94,4 +100,4 @@ else
   failing_install "a prefix that cannot be written" "$work/read-only" \
     "Cannot write into $work/read-only, so nothing was installed." env
 fi
-echo "cmake --install: the eight files to a temporary prefix; three failing installs copied nothing"
+echo "cmake --install: the ${#installed[@]} files to a temporary prefix; three failing installs copied nothing"

@@ -34,8 +34,8 @@ ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)
 # dependencies, and lintian to check the package.
 PACKAGE_PACKAGES=(dpkg-dev lintian)
 
-# The compiler and linker flags of a Debian package, all hardening included, as CMake options
-# (one a line): the package stage builds with them, and so does the test build it packages.
+# The compiler and linker flags of a Debian package, all hardening included, and its multiarch
+# library folder, as CMake options (one a line): the package stage builds with them, and so does the test build it packages.
 # Packing builds only what it installs (check_package.sh builds that first), not every test.
 debian_build_options() {
   local cxxflags ldflags
@@ -44,6 +44,8 @@ debian_build_options() {
   ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
   printf '%s\n' -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMECALC_WERROR=ON \
     "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
+    "-DCMAKE_SHARED_LINKER_FLAGS=$ldflags" \
+    "-DCMAKE_INSTALL_LIBDIR=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)" \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DEMECALC_STATIC_CXX_RUNTIME=OFF
 }
 # What clang's Release build needs on top of the compiler: LLVM's archiver, with which CMake
@@ -55,11 +57,20 @@ CLANG_RELEASE_PACKAGES=(clang llvm)
 LIBCXX_PACKAGES=(libc++-dev libc++abi-dev)
 AARCH64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libncurses-dev:arm64 libgtest-dev:arm64
   libvterm-dev:arm64)
+# What the Windows stage of test.sh needs: the MinGW-w64 cross compiler of the posix thread
+# model (with its binutils), and wine's 64-bit loader to run what it builds. GoogleTest is
+# built from its sources (the googletest package) with the cross compiler.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)
 # What the web page's build needs: Emscripten (with its clang and libc++) and the acorn module
 # its optimiser loads into node.
 WEB_PACKAGES=(emscripten node-acorn)
-# What the web page's tests need on top: Chromium, driven by a node package from npm.
-WEB_TEST_PACKAGES=(chromium)
+# What the web page's tests need on top: Chromium, driven by a node package from npm, and
+# TypeScript, which checks the JavaScript module's declarations.
+WEB_TEST_PACKAGES=(chromium node-typescript)
+# What the Python module's build and tests need: Python with its headers, pybind11, NumPy,
+# the virtual environment, pip and setuptools (the build backend), and pytest.
+PYTHON_PACKAGES=(python3-dev pybind11-dev python3-numpy python3-venv python3-pip python3-setuptools
+  python3-wheel python3-pytest)
 
 # Node.js with npm: the machine's own when it has one, else Debian's.
 ensure_node() {

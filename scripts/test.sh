@@ -27,11 +27,14 @@ stage_table=(
   "run: run.sh from a clean clone, twice, then cmake --install to a temporary prefix"
   "software-extended: the software extended type on x86-64 against the 80-bit build"
   "clang-release: clang's Release build (link-time optimisation, no sanitizers) against GCC's"
-  "web: the page's core under node against the native program, the page in headless Chromium"
+  "python: the Python module built by pip in a virtual environment, its tests against the native program"
+  "web: the page's core under node against the native program, the page in headless Chromium; the JavaScript module packed, under node and in Chromium against the native program"
   "fuzz: the fuzz targets side by side from their seed corpora (clang, libFuzzer)"
   "tidy: clang-tidy over src/, tests/ and fuzz/, once per source file"
   "aarch64: the arm64 cross-build, its tests under qemu-aarch64"
+  "windows: the MinGW-w64 cross-build and its zip, its tests and the unpacked program under wine"
   "libcxx-sanitize: clang with libc++, every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  "thread-sanitize: the C library solving in eight threads at once under ThreadSanitizer (clang)"
 )
 
 jobs=$(jobs_for_build)
@@ -87,6 +90,16 @@ record_stored_values() {
   build_test_targets solver_stored_values_test
   "$test_build/tests/checks/solver_stored_values_test" record "$stored_values"
   stored_values_recorded=1
+}
+
+# The Windows build: MinGW-w64's cross compiler, the tests run under wine. Also the compile
+# database of the Windows files for clang-tidy.
+windows_build="$build/windows"
+configure_windows_build() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+  cmake -S . -B "$windows_build" --no-warn-unused-cli "${release[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DEMECALC_GTEST_SOURCE=/usr/src/googletest >/dev/null
 }
 
 # The fuzz build: clang with libFuzzer's instrumentation and the sanitizers. Also the compile
@@ -228,16 +241,34 @@ stage_clang_release() {
   end_parallel
 }
 
+# The module as a user builds it: pip in a virtual environment of Debian's Python (/usr/bin/python3:
+# another python3 earlier on the PATH has not Debian's NumPy and pybind11), from the system's
+# packages alone (--no-index), with the warnings made errors as in the test build.
+stage_python() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}"
+  build_test_targets emecalc
+  record_stored_values
+  local venv="$build/python-venv"
+  /usr/bin/python3 -m venv --system-site-packages "$venv"
+  EMECALC_CMAKE_ARGS="-DEMECALC_WERROR=ON '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG'" \
+    CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+    "$venv/bin/python" -m pip install --no-build-isolation --no-index --quiet .
+  EMECALC_PROGRAM="$test_build/emecalc" EMECALC_STORED_VALUES="$stored_values" \
+    "$venv/bin/python" -m pytest -q -p no:cacheprovider tests/python
+}
+
 stage_web() {
   ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
   ensure_node
   build_test_targets emecalc
+  record_stored_values
   scripts/build_web.sh "$build/web" >/dev/null
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
   node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts" "$test_build/emecalc"
   echo "Screenshots of the page: $build/web/artefacts"
+  node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }
 
 stage_fuzz() {
@@ -304,16 +335,25 @@ with open(out, 'w') as f:
 EOF
   # The program and the fuzz targets get every check; the tests every check but the
   # path-sensitive analyser, which spends three quarters of its time in GoogleTest's macros.
+  # The Windows files, which only the MinGW-w64 build compiles, from its own database: clang
+  # parses them for Windows with MinGW-w64's C++ headers.
+  configure_windows_build
+  local headers windows_files
+  headers=$(x86_64-w64-mingw32-g++-posix -print-file-name=include)
+  windows_files=(-p "$windows_build" -extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++
+    -extra-arg=-isystem"$headers/c++" -extra-arg=-isystem"$headers/c++/x86_64-w64-mingw32"
+    -extra-arg=-Wno-ignored-optimization-argument "^$PWD/(src|tests)/.*_win32(_test)?\.cpp$")
   if ! { run-clang-tidy -quiet -j "$jobs" -p "$database" "^$PWD/(src|fuzz)/" &&
-    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/"; } \
-    >"$log" 2>&1; then
+    run-clang-tidy -quiet -j "$jobs" -checks='-clang-analyzer-*' -p "$database" "^$PWD/tests/" &&
+    run-clang-tidy -quiet -j "$jobs" "${windows_files[@]}"; } >"$log" 2>&1; then
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e ' warnings\? generated\.$' -e '^Suppressed ' \
       -e '^Use -header-filter' -e '^clang-tidy\(-[0-9]*\)\? ' -e '^Running clang-tidy' >&2 || true
     echo "clang-tidy found the problems above" >&2
     return 1
   fi
   echo "clang-tidy: $(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' \
-    "$database/compile_commands.json") files, no finding"
+    "$database/compile_commands.json") files and $(find src tests -name '*_win32*.cpp' | wc -l)" \
+    "Windows files, no finding"
 }
 
 stage_aarch64() {
@@ -324,8 +364,8 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test terminal_test linkbudget_test dialogue_test check_references_test number_format_check_test \
-    number_parse_check_test solver_property_test solver_stored_values_test
+    console_test redirected_test terminal_test linkbudget_test astronomy_test dialogue_test \
+    check_references_test number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
   scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
@@ -333,17 +373,17 @@ stage_aarch64() {
   # signal handling (a caught signal raised in a forked child hangs qemu-user 7.2; their
   # re-executing style cannot start an arm64 program without binfmt_misc). Every native build
   # runs them all.
-  local qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
-  qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
-  qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
+  local qemu_hangs=TerminalLoop.SigintIsCtrlBreakBeforeTheNextByte
+  qemu_hangs+=:TerminalLoop.SigtermAndSighupEndTheProgramWithTheirStatus
+  qemu_hangs+=:TerminalLoop.AResizeWithoutAScreenLosesNoKey
   record_stored_values
   # The longest first, so that the short ones fill the other cores meanwhile.
   in_parallel "the stored values against the 80-bit build, under qemu-aarch64" \
     "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
-    runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
-    linkbudget/linkbudget_test dialogue/dialogue_test; do
+    runtime/runtime_test system/system_test console/console_test redirected/redirected_test \
+    terminal/terminal_test linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done
@@ -355,6 +395,51 @@ stage_aarch64() {
     -DEMECALC_E2E_LAUNCHER="$(command -v qemu-aarch64) -L /usr/aarch64-linux-gnu"
   cmake --build "$build/e2e-aarch64" -j "$jobs" --target redirected_e2e_test
   "$build/e2e-aarch64/tests/e2e/redirected_e2e_test" --gtest_brief=1
+}
+
+# The Windows program and the tests of its libraries, built with MinGW-w64 and run under wine
+# in a prefix of the build folder's own (made first, so that the programs started side by side
+# do not each begin to make it), without a display and without questions.
+stage_windows() {
+  configure_windows_build
+  local windows test wine launcher prefix
+  windows=$(cd "$windows_build" && pwd)
+  prefix="$windows/wine-prefix"
+  wine=(env --unset=DISPLAY --unset=WAYLAND_DISPLAY WINEPREFIX="$prefix" WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= /usr/lib/wine/wine64)
+  launcher=$(IFS=';' && echo "${wine[*]}")
+  if [ ! -f "$prefix/system.reg" ]; then
+    "${wine[@]}" wineboot --init >"$windows/wineboot.log" 2>&1 ||
+      { cat "$windows/wineboot.log" >&2; return 1; }
+  fi
+  cmake --build "$windows" -j "$jobs" --target emecalc_zip numbers_test runtime_test system_test \
+    linkbudget_test astronomy_test commandline_test check_references_test number_format_check_test \
+    number_parse_check_test solver_property_test solver_stored_values_test \
+    emecalc_planted_maths_import
+  record_stored_values
+  build_test_targets emecalc
+  # Left out: the tests whose reference is glibc's own long double 10^x and e^x (std::pow and
+  # std::exp), which MinGW-w64's C library computes otherwise (powl up to 119 units apart);
+  # the program uses neither, and the stored values below show its results the same.
+  local glibc_references=X87TenToThe.*:X87Exponential.*
+  glibc_references+=:SoftwareExtendedAgainstHardware.FunctionsAreWithinOneUnitOfTheX87Results
+  in_parallel "the stored values against the 80-bit build, under wine" \
+    "${wine[@]}" "$windows/tests/checks/solver_stored_values_test.exe" compare "$stored_values"
+  for test in checks/solver_property_test checks/number_parse_check_test \
+    checks/number_format_check_test checks/check_references_test numbers/numbers_test \
+    runtime/runtime_test system/system_test linkbudget/linkbudget_test \
+    astronomy/astronomy_test commandline/commandline_test; do
+    in_parallel "$test under wine" "${wine[@]}" "$windows/tests/$test.exe" --gtest_brief=1 \
+      --gtest_filter="-$glibc_references"
+  done
+  for sample in ratio mixed failing; do
+    in_parallel "the batch sample $sample under wine" cmake -DPROGRAM="$windows/emecalc.exe" \
+      -DSAMPLES="$PWD/tests/commandline/batch_samples" -DNAME=$sample \
+      -DWORK="$windows/tests/commandline/batch_samples" "-DLAUNCHER=$launcher" \
+      -P tests/commandline/compare_batch_sample.cmake
+  done
+  end_parallel
+  scripts/check_windows.sh "$windows" "$test_build/emecalc"
 }
 
 # One build for two checks: clang with libc++ (the C++ library of macOS and FreeBSD) builds
@@ -386,6 +471,16 @@ stage_libcxx_sanitize() {
   return "$status"
 }
 
+# A lean build of the C library and its threads test alone, with clang and ThreadSanitizer:
+# eight threads solving at once, each result as solved alone, and no data race reported.
+stage_thread_sanitize() {
+  ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ANALYSIS_PACKAGES[@]}"
+  local folder="$build/thread-sanitize"
+  CC=clang configure "$folder" clang++ "${release[@]}" -DEMECALC_SANITIZE_THREADS=ON
+  cmake --build "$folder" -j "$jobs" --target library_threads_test
+  TSAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=66 "$folder/tests/library/library_threads_test"
+}
+
 # ---- Running them ----------------------------------------------------------------------------
 
 stage_names=()
@@ -405,7 +500,8 @@ if [ ${#chosen[@]} -eq 0 ]; then
   ensure_arm64_architecture
   ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
     "${ANALYSIS_PACKAGES[@]}" "${CLANG_RELEASE_PACKAGES[@]}" "${LIBCXX_PACKAGES[@]}" \
-    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+    "${AARCH64_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}"
   ensure_node
 fi
 for name in "${chosen[@]}"; do

@@ -1,8 +1,5 @@
 #include "commandline/batch_solve.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -13,6 +10,7 @@
 #include "runtime/program_exit.h"
 #include "system/buffered_output.h"
 #include "system/checked_write.h"
+#include "system/file_input.h"
 
 namespace emecalc {
 namespace {
@@ -43,7 +41,7 @@ bool Refill(LineReader& reader) {
   if (reader.at_end) return false;
   if (reader.output != nullptr) Flush(*reader.output);
   for (;;) {
-    const ssize_t got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
+    const long got = ReadBytes(reader.fd, reader.buffer.data(), reader.buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) reader.error = errno;
     if (got <= 0) {
@@ -174,14 +172,14 @@ int SolveBatch(const std::vector<std::string>& files, const OutputOptions& optio
         status = kExitNotAllSolved;
       continue;
     }
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenFileToRead(name);
     if (fd < 0) {
       Report(output, err_fd, name + ": " + std::strerror(errno));
       status = kExitNotAllSolved;
       continue;
     }
     if (!SolveFile(fd, name, options.format, output, err_fd)) status = kExitNotAllSolved;
-    ::close(fd);
+    CloseFile(fd);
   }
   return EndOutput(output, err_fd, status);
 }

@@ -79,9 +79,17 @@ std::string_view LongOptionName(int value) {
   return {};
 }
 
-// The problem getopt_long found with the option it has just read.
+bool TakesValue(int value) {
+  for (const option& known : kLongOptions)
+    if (known.name != nullptr && known.val == value) return known.has_arg == required_argument;
+  return false;
+}
+
+// The problem getopt_long found with the option it has just read. A value given to an option
+// that takes none is '?' in glibc and ':' in the BSDs' getopt_long (MinGW-w64's is one of them).
 std::string OptionProblem(int choice, int argc, char* argv[]) {
-  if (choice == ':') return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
+  if (choice == ':' && TakesValue(optopt))
+    return "option '--" + std::string(LongOptionName(optopt)) + "' needs a value";
   if (optopt == 0) {
     // An unknown or ambiguous long option; getopt_long has stepped past it.
     std::string_view word = optind - 1 < argc ? argv[optind - 1] : "";
@@ -246,6 +254,12 @@ std::string ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
   }
 }
 
+// One of the Moon's options where there is no Moon to apply it to.
+CommandLine MoonOptionAlone(std::string_view option) {
+  return Usage("option '--" + std::string(option) +
+               "' needs --moon, or moon as the fourth value of --solve");
+}
+
 CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operands) {
   if (!operands.empty()) return Usage("unexpected argument '" + operands.front() + "'");
   if (!command.sweeps.empty()) return Usage("--sweep belongs to --solve, not --moon");
@@ -346,9 +360,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     if (!help && !version && !solve_option.empty())
       return Usage("option '" + std::string(solve_option) + "' needs --solve" +
                    (solve_option == "--sweep" ? "" : " or --moon"));
-    if (!help && !version && !moon_option.empty())
-      return Usage("option '--" + std::string(moon_option) +
-                   "' needs --moon, or moon as the fourth value of --solve");
+    if (!help && !version && !moon_option.empty()) return MoonOptionAlone(moon_option);
     CommandLine chosen;
     chosen.form = help ? ProgramForm::Help : version ? ProgramForm::Version : ProgramForm::Dialogue;
     return chosen;
@@ -359,9 +371,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     command = StationForm(std::move(command), operands);
     if (command.form != ProgramForm::SolveStation) return command;
     if (!command.path_loss_from_moon) {
-      if (!moon_option.empty())
-        return Usage("option '--" + std::string(moon_option) +
-                     "' needs --moon, or moon as the fourth value of --solve");
+      if (!moon_option.empty()) return MoonOptionAlone(moon_option);
       return command;
     }
     if (!windows_option.empty())
@@ -370,9 +380,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
       return Usage(problem);
     return command;
   }
-  if (!moon_option.empty())
-    return Usage("option '--" + std::string(moon_option) +
-                 "' needs --moon, or moon as the fourth value of --solve");
+  if (!moon_option.empty()) return MoonOptionAlone(moon_option);
   if (!command.sweeps.empty()) return Usage("--sweep needs the nine values of a station");
   command.form = ProgramForm::SolveBatch;
   command.files = std::move(operands);

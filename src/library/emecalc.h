@@ -17,7 +17,9 @@
  * One of them, the last negative one, is unknown; emecalc_solve finds it from the other eight
  * with the program's own arithmetic (single-precision values, extended-precision formulas,
  * every operation checked), so that a result is bit for bit the value the program's screens and
- * its command line show, and a failure is the one they report.
+ * its command line show, and a failure is the one they report. The Moon's functions (below)
+ * give what the program's --moon gives: the Moon's direction and distance from a station, the
+ * path loss and Doppler shift, and the windows in which it can be worked.
  *
  * Every function may be called from any number of threads at once: the library keeps no state
  * between calls and no state shared between calls. On x86 each function that computes sets the
@@ -26,12 +28,14 @@
  * that runs the x87 unit at 53 bits or with other rounding gets the same results.
  *
  * Link with pkg-config (pkg-config --cflags --libs emecalc, --static for libemecalc.a) or with
- * CMake (find_package(emecalc) and the target emecalc::emecalc).
+ * CMake (find_package(emecalc) and the target emecalc::emecalc, or emecalc::emecalc_static).
+ * The library's soname is libemecalc.so.1; its functions carry the symbol version EMECALC_1.0.
  */
 #ifndef EMECALC_H
 #define EMECALC_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #if defined(EMECALC_BUILDING_LIBRARY) && defined(__GNUC__)
 #define EMECALC_API __attribute__((visibility("default")))
@@ -51,6 +55,10 @@ enum {
   EMECALC_SOLVED = 0,                /* solved, or read */
   EMECALC_NOTHING_TO_SOLVE = -1,     /* emecalc_solve: no value is negative */
   EMECALC_NULL_ARGUMENT = -2,        /* a pointer that must not be NULL is NULL */
+  EMECALC_OUT_OF_RANGE = -3,         /* the Moon: a station, time, frequency or elevation
+                                        outside its range */
+  EMECALC_UNREADABLE = -4,           /* not a time (emecalc_read_time) or a locator */
+  EMECALC_OUT_OF_MEMORY = -5,        /* emecalc_moon_windows: no memory for the search */
   EMECALC_ILLEGAL_FUNCTION_CALL = 5, /* a logarithm of zero or of a negative number */
   EMECALC_OVERFLOW = 6,              /* a value beyond the range, or an invalid operation */
   EMECALC_DIVISION_BY_ZERO = 11,     /* a number other than zero divided by zero */
@@ -123,6 +131,114 @@ EMECALC_API const char* emecalc_quantity_name(int quantity);
 
 /* The library's version, the program's: "1.0". The text is the library's and stays valid. */
 EMECALC_API const char* emecalc_version(void);
+
+/*
+ * The Moon, as the program's --moon shows it: its direction and distance from a station (and
+ * from a DX station), the path loss and Doppler shift of a frequency, and the windows in which
+ * it stands high enough at both. The Moon's place is geometric (no refraction), from the main
+ * terms of the ELP-2000/82 lunar theory with the nutation of the date; UT1 is taken as UTC.
+ * Held to the JPL DE405 ephemeris over 1990 to 2050: the direction within 0.01 degree, the
+ * distance within 15 km, the Doppler shift within 1 Hz at 1296 MHz, window edges within 10 s.
+ * Times lie in the years 1900 to 2100.
+ */
+
+/* A place on the Earth: geodetic on the WGS84 ellipsoid, north and east positive. */
+typedef struct {
+  double latitude_deg;  /* -90 to 90 */
+  double longitude_deg; /* -180 to 180 */
+  double height_m;      /* above the ellipsoid */
+} emecalc_station;
+
+/* An instant of UTC as POSIX time counts it: seconds since 1970-01-01T00:00:00Z, every day
+   86,400 of them (a leap second has no place), and the nanoseconds after that second. */
+typedef struct {
+  int64_t seconds;
+  int32_t nanoseconds; /* 0 to 999,999,999 */
+} emecalc_time;
+
+/* The Moon seen from one station. */
+typedef struct {
+  double azimuth_deg;     /* from true north through east, 0 to 360 */
+  double elevation_deg;   /* of the Moon's centre above the horizon, geometric */
+  double declination_deg; /* geocentric, of the true equator of the date */
+  double distance_km;     /* from the station to the Moon's centre */
+  double range_rate_m_s;  /* the rate of change of that distance, positive receding */
+} emecalc_moon_view;
+
+/* The Moon for a station (and a DX station) on a frequency at one time. */
+typedef struct {
+  emecalc_moon_view view;    /* from the station */
+  emecalc_moon_view dx_view; /* from the DX station; all 0 without one */
+  double path_loss_db;       /* of the station's own echo: 10 log10((4 pi)^3 D^4 / (l^2 s)),
+                                l = c / f, s = 0.065 pi (1737.4 km)^2 */
+  double doppler_hz;         /* of the station's own echo: -2 f D' / c */
+  double echo_delay_s;       /* 2 D / c */
+  double dx_path_loss_db;    /* of the path from one station to the other, D^4 replaced by
+                                D_A^2 D_B^2; 0 without a DX station */
+  double dx_doppler_hz;      /* of one station's signal heard at the other:
+                                -f (D'_A + D'_B) / c; 0 without a DX station */
+} emecalc_moon;
+
+/* A span of time in which the Moon stands high enough at every station. */
+typedef struct {
+  emecalc_time start; /* its first whole second, or the search's start when open then */
+  emecalc_time end;   /* its last whole second, or the search's end when still open then */
+} emecalc_window;
+
+/*
+ * Reads a Maidenhead locator of 4, 6 or 8 characters in any case ("JO60", "JO60lj",
+ * "JO60LJ42") into the centre of its square, at height 0. Returns EMECALC_SOLVED (0), or
+ * EMECALC_UNREADABLE for any other text and leaves *station as it was; EMECALC_NULL_ARGUMENT
+ * when a pointer is NULL.
+ */
+EMECALC_API int emecalc_read_locator(const char* locator, emecalc_station* station);
+
+/*
+ * Reads an instant of UTC in ISO 8601 as the program's --at does: "2027-01-03T20:00Z",
+ * "2027-01-03T20:00:00Z", "2027-01-03T20:00:00.5Z" (up to nine digits of a second), with
+ * "+00:00" for the "Z" or a blank for the "T". Returns EMECALC_SOLVED (0); EMECALC_UNREADABLE
+ * for a text that is not such an instant or names no real day or hour, or EMECALC_OUT_OF_RANGE
+ * for a real one outside the years 1900 to 2100, and leaves *time as it was;
+ * EMECALC_NULL_ARGUMENT when a pointer is NULL.
+ */
+EMECALC_API int emecalc_read_time(const char* text, emecalc_time* time);
+
+/*
+ * Writes the instant as YYYY-MM-DDTHH:MM:SSZ, with the digits of its fraction of a second
+ * before the Z when it has one (trailing zeros left out: "2027-01-03T20:00:00.25Z"). Writes at
+ * most size - 1 characters and a NUL as emecalc_format_value does, and returns the length of
+ * the whole text, at most 30 (EMECALC_TIME_TEXT_SIZE with its NUL); 0, and an empty text, for
+ * nanoseconds outside 0 to 999,999,999 or a year outside 1900 to 2100.
+ */
+EMECALC_API size_t emecalc_format_time(emecalc_time time, char* text, size_t size);
+
+/* The longest text emecalc_format_time writes, with its NUL. */
+enum { EMECALC_TIME_TEXT_SIZE = 31 };
+
+/*
+ * The Moon for the station at the time: its view from the station, and from dx when dx is not
+ * NULL (a path between two stations), with the path losses and Doppler shifts of the frequency
+ * in MHz. Returns EMECALC_SOLVED (0); EMECALC_OUT_OF_RANGE for a latitude, longitude or height
+ * that is not a finite number in its range, a frequency that is not a positive finite number,
+ * or a time outside the years 1900 to 2100; EMECALC_NULL_ARGUMENT when station or out is NULL.
+ */
+EMECALC_API int emecalc_moon_at(const emecalc_station* station, const emecalc_station* dx,
+                                double frequency_mhz, emecalc_time time, emecalc_moon* out);
+
+/*
+ * The windows from "from" to "to" in which the geometric elevation of the Moon's centre is at
+ * least minimum_elevation_deg (-90 to 90) at the station, and at dx too when dx is not NULL, in
+ * order; none is missed, however short, down to a few seconds. Writes the first "capacity" of
+ * them into windows (which may be NULL when capacity is 0) and their whole number into *count,
+ * so that a call with too small an array tells how large it must be. Returns EMECALC_SOLVED
+ * (0); EMECALC_OUT_OF_RANGE for a station, elevation or time outside its range or "from" after
+ * "to"; EMECALC_OUT_OF_MEMORY when the search had no memory; EMECALC_NULL_ARGUMENT when station
+ * or count is NULL, or windows is NULL with a capacity.
+ */
+EMECALC_API int emecalc_moon_windows(const emecalc_station* station, const emecalc_station* dx,
+                                     emecalc_time from, emecalc_time to,
+                                     double minimum_elevation_deg, emecalc_window* windows,
+                                     size_t capacity, size_t* count);
 
 #ifdef __cplusplus
 }

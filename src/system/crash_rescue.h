@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "system/crash_end.h"
+
 namespace emecalc {
 
 // The last line of defence for the terminal: when the program crashes (SIGSEGV, SIGBUS, SIGFPE,
@@ -14,13 +16,8 @@ namespace emecalc {
 // async-signal-safe calls only. Then the signal is raised again with its default action, so
 // that the process ends as it would have ended without the rescue.
 
-// A terminate for want of memory (a std::bad_alloc at a noexcept boundary, or an exception
-// the runtime had no memory to allocate) is no crash: after the rescue it ends with the report
-// of ReportOutOfMemory and status 1.
-
-// Installs the signal handlers and the terminate handler. Until something is armed they only
-// pass the crash on.
-void CatchCrashes();
+// CatchCrashes (crash_end.h) installs the signal handlers and the terminate handler; a
+// terminate for want of memory ends, after the rescue, with the report of ReportOutOfMemory.
 
 // What a crash hands back while the program has the terminal: its descriptor, its modes as
 // found, and the bytes that restore its look. Bytes beyond the rescue's room are dropped.
@@ -33,9 +30,6 @@ void ArmRescueOfFoundModes();
 
 // The terminal has been handed back normally: a crash now leaves it alone.
 void DisarmRescue();
-
-// The report of an end for want of memory on standard error; allocates nothing.
-void ReportOutOfMemory() noexcept;
 
 // Restores what is armed; async-signal-safe, and harmless when repeated.
 void RescueTerminal() noexcept;

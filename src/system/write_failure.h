@@ -10,8 +10,8 @@ enum class FailedOutput {
 };
 
 // The one answer to a failed write of the program's output, in every mode. A reader that has
-// gone away (EPIPE) ends the process quietly, by SIGPIPE with its default action, as other
-// Unix tools end, even where SIGPIPE was ignored. Any other failure writes
+// gone away (EPIPE) ends the process quietly through EndByBrokenPipe, as other tools of the
+// platform end, even where SIGPIPE was ignored. Any other failure writes
 // "emecalc: cannot write the transcript: <reason>" ("to the terminal", "standard output") on
 // err_fd and returns the exit status, 1.
 int ReportWriteFailure(FailedOutput output, int error, int err_fd);
@@ -20,5 +20,9 @@ int ReportWriteFailure(FailedOutput output, int error, int err_fd);
 // on standard error; the caller has handed the terminal back already. Nothing more is read or
 // written.
 [[noreturn]] void EndOnWriteFailure(FailedOutput output, int error);
+
+// Ends the process as this platform ends a program whose reader has gone away: on POSIX by
+// SIGPIPE with its default action, on Windows quietly with kExitOnBrokenPipe.
+[[noreturn]] void EndByBrokenPipe();
 
 }  // namespace emecalc

@@ -19,7 +19,7 @@ class PageDisplay : public Display {
   void Present(const ConsoleState& state) override;
   void Bell() override;
   void BeforeClear(const ConsoleState&) override {}
-  bool IsConsole() const override { return true; }
+  bool ShowsScreen() const override { return true; }
   void End(const ConsoleState& state) override;
 };
 

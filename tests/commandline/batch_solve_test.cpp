@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,10 @@ namespace {
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& contents) {
-    int fd = mkstemp(name_.data());
+    const int fd = mkstemp(name_.data());
     EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
     close(fd);
+    std::ofstream(name_, std::ios::binary) << contents;
   }
   ~TemporaryFile() { unlink(name_.c_str()); }
   TemporaryFile(const TemporaryFile&) = delete;

@@ -1,9 +1,10 @@
 # Runs `PROGRAM --solve NAME.csv` in the folder SAMPLES and compares its standard output,
 # standard error and exit status with NAME.out, NAME.err and NAME.status there, byte for byte.
+# LAUNCHER, when given, is the command that starts the program (an emulator).
 #
-#   cmake -DPROGRAM=... -DSAMPLES=... -DNAME=... -DWORK=... -P compare_batch_sample.cmake
+#   cmake -DPROGRAM=... -DSAMPLES=... -DNAME=... -DWORK=... [-DLAUNCHER=...] -P compare_batch_sample.cmake
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${PROGRAM} --solve ${NAME}.csv
+execute_process(COMMAND ${LAUNCHER} ${PROGRAM} --solve ${NAME}.csv
   WORKING_DIRECTORY ${SAMPLES}
   OUTPUT_FILE ${WORK}/${NAME}.out
   ERROR_FILE ${WORK}/${NAME}.err

@@ -2,10 +2,13 @@
 # Checks the names the two libraries make visible: the shared library exports exactly the
 # functions of emecalc.h, and the static library defines no global name but theirs (beyond the
 # instances of the C++ library's own templates and tables, which every C++ object shares).
-# Usage: exported_names_test.sh libemecalc.so libemecalc.a
+# Usage: exported_names_test.sh emecalc.h libemecalc.so libemecalc.a
 set -euo pipefail
 nm=${NM:-nm}
-interface='emecalc_format_value emecalc_quantity_name emecalc_read_value emecalc_solve emecalc_version'
+# The functions the header declares, each declaration beginning with EMECALC_API.
+interface=$(sed -n 's/^EMECALC_API .*\b\(emecalc_[a-z_]*\)(.*/\1/p' "$1" | sort | xargs)
+[ -n "$interface" ] || { echo "$1 declares no function" >&2; exit 1; }
+shift
 status=0
 
 exported=$("$nm" -D --defined-only "$1" | awk '$2 != "A" { sub(/@.*/, "", $3); print $3 }' | sort | xargs)
@@ -31,5 +34,5 @@ if [ -n "$others" ]; then
   c++filt <<<"$others" >&2
   status=1
 fi
-[ "$status" -eq 0 ] && echo "Both libraries make the five functions of emecalc.h visible, nothing else"
+[ "$status" -eq 0 ] && echo "Both libraries make the functions of emecalc.h visible, nothing else: $interface"
 exit "$status"

@@ -168,18 +168,19 @@
 
   // --- Keys ---------------------------------------------------------------------------------
 
-  const queue = [];       // keys not yet taken: character code | scan code << 8
-  let waiter = null;      // the program's wait for a key, when it waits
+  let giveKey = null;     // hands a key to the program, once it listens
+  const early = [];       // keys typed before the program listens: character | scan << 8
   let discardedAt = -1;   // events of keys pressed before this time are dropped
 
+  // The keys of one event (a key, or the text of a paste) go to the program together: it queues
+  // them all, then takes them as it goes on, as keys typed ahead.
   function putKeys(keys) {
     if (!running || keys.length === 0) return;
-    queue.push(...keys);
-    if (waiter) {
-      const wake = waiter;
-      waiter = null;
-      wake(queue.shift());
+    if (giveKey === null) {
+      early.push(...keys);
+      return;
     }
+    keys.forEach((key, i) => giveKey(key, i + 1 < keys.length));
   }
 
   const page = {
@@ -187,11 +188,11 @@
     present,
     bell,
     end,
-    keyWaiting: () => queue.length > 0,
-    takeKey: () => queue.shift(),
-    whenKey: (wake) => { waiter = wake; },
+    listen: (give) => {
+      giveKey = give;
+      putKeys(early.splice(0));
+    },
     discardKeys: () => {
-      queue.length = 0;
       discardedAt = performance.now();
     },
   };
