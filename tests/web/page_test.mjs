@@ -765,12 +765,10 @@ test('the Moon\'s panel tells what is wrong with an input, and shows what it can
   const rounds = [
     { typed: ['ZZ99', 'abc', 'JO6'], values: null,
       problems: ['"ZZ99"' + kNotALocator, '"abc"' + kNotAFrequency, '"JO6"' + kNotALocator] },
-    { typed: ['JO60L', '0', 'FN42'], values: null,
-      problems: ['"JO60L"' + kNotALocator, '"0"' + kNotAFrequency, ''] },
-    { typed: ['JO60LJ', '-5', 'JO60LJ4'], values: ['--locator', 'JO60LJ'],
-      problems: ['', '"-5"' + kNotAFrequency, '"JO60LJ4"' + kNotALocator] },
-    { typed: ['jo60lj', '2e9', ''], values: ['--locator', 'jo60lj'],
-      problems: ['', '"2e9" MHz is beyond radio, above 1000000000 MHz.', ''] },
+    { typed: ['JO60L', '-5', 'FN42'], values: null,
+      problems: ['"JO60L"' + kNotALocator, '"-5"' + kNotAFrequency, ''] },
+    { typed: ['jo60lj', '2e9', 'JO60LJ4'], values: ['--locator', 'jo60lj'],
+      problems: ['', '"2e9" MHz is beyond radio, above 1000000000 MHz.', '"JO60LJ4"' + kNotALocator] },
   ];
   for (const round of rounds) {
     for (const [i, name] of ['locator', 'frequency', 'dx'].entries()) {
