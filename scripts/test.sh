@@ -460,9 +460,11 @@ stage_libcxx_sanitize() {
   local reports
   reports="$(cd "$folder" && pwd)/reports"
   rm -rf "$reports" && mkdir -p "$reports"
+  # Label once: the check of every decimal written as typed, a minute here and 8 s in quick,
+  # which runs it.
   ASAN_OPTIONS="$asan_options:log_path=$reports/asan" \
     UBSAN_OPTIONS="$ubsan_options:log_path=$reports/ubsan" \
-    ctest --test-dir "$folder" -LE exhaustive --output-on-failure -j "$jobs" || status=$?
+    ctest --test-dir "$folder" -LE 'exhaustive|once' --output-on-failure -j "$jobs" || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*
     echo "Sanitizer reports: see above (also in $reports)" >&2

@@ -22,7 +22,7 @@ void WriteWindows(const CommandLine& command, BufferedOutput& output) {
   for (const MoonWindow& window :
        FindMoonWindows(stations, *request.from, *request.to, request.minimum_elevation_deg))
     AppendWindow(command.output.format, window, output.pending);
-  Write(output, {});
+  FlushIfLarge(output);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ int MoonForm(const CommandLine& command, const UtcInstant& now, int out_fd, int 
       output.pending += '\n';
     }
     AppendMoonRow(command.output.format, row, output.pending);
-    Write(output, {});
+    FlushIfLarge(output);
   }
   return EndOutput(output, err_fd, kExitNormal);
 }

@@ -69,7 +69,7 @@ int SolveOverSpan(const CommandLine& command, int out_fd, int err_fd) {
     values[kPathLossIndex] = MoonPathLoss(command.moon, time);
     const StationRecord record = RecordOf(SolveStationFor(values, command.unknown));
     AppendTimedStation(format, static_cast<long>(k + 1), time, record, output.pending);
-    Write(output, {});
+    FlushIfLarge(output);
     if (record.solved == 0) {
       status = kExitNotAllSolved;
       Flush(output);  // keeps the order of both on a terminal
@@ -120,7 +120,7 @@ int SolveStationForm(const CommandLine& command, const UtcInstant& now, int out_
       if (fast.quantity != 0) SetSwept(values, fast, j);
       const StationRecord record = RecordOf(SolveStationFor(values, command.unknown));
       AppendStation(options.format, ++line, record, output.pending);
-      Write(output, {});
+      FlushIfLarge(output);
       if (record.solved == 0) {
         status = kExitNotAllSolved;
         Flush(output);  // keeps the order of both on a terminal

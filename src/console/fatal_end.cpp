@@ -52,7 +52,7 @@ Task<> EndProcedure(Console& console, int last_row) {
   NewLine(console, last_row);
 }
 
-Task<int> EndOn(Console& console, Ending ending) {
+Task<Ending> EndOn(Console& console, Ending ending) {
   // A report's pause may meet an ending of its own (a signal): then that one's status.
   std::optional<Ending> during_report;
   if (const auto* failure = std::get_if<RunTimeFailure>(&ending)) {
@@ -60,7 +60,9 @@ Task<int> EndOn(Console& console, Ending ending) {
   } else if (std::holds_alternative<BreakRequested>(ending)) {
     during_report = co_await Caught(ReportBreak(console));
   }
-  co_return EndProgram(console, ExitStatus(during_report ? *during_report : ending));
+  const Ending ended = during_report ? *during_report : ending;
+  EndProgram(console, ExitStatus(ended));
+  co_return ended;
 }
 
 }  // namespace emecalc

@@ -17,7 +17,8 @@ Task<> ReportBreak(Console& console);
 Task<> EndProcedure(Console& console, int last_row);
 
 // The end the dialogue takes for an ending: the report of a failure or of a break and its pause,
-// then EndProgram with the ending's status. Returns that status.
-Task<int> EndOn(Console& console, Ending ending);
+// then EndProgram with the ending's status. Gives the ending the program ended with: this one,
+// or one that met the report's pause (a signal).
+Task<Ending> EndOn(Console& console, Ending ending);
 
 }  // namespace emecalc

@@ -143,7 +143,7 @@ Task<> RunLoop(Dialogue& dialogue) {
 
 }  // namespace
 
-Task<int> RunDialogue(Console& console) {
+Task<Ending> RunDialogue(Console& console) {
   Dialogue dialogue{console, {}, {}, {}};
   const std::optional<Ending> ending = co_await Caught(RunLoop(dialogue));
   co_return co_await EndOn(console, ending ? *ending : Ending{ProgramEnd{kExitNormal}});

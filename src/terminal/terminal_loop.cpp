@@ -17,7 +17,6 @@ struct Loop {
   Console& console;
   const KeyWatch& watch;
   std::optional<Clock::time_point> pause_ends;  // while the dialogue pauses
-  std::optional<InputUnreadable> unreadable;    // standard input could not be read
 };
 
 bool ScreenHidden(const Loop& loop) {
@@ -90,10 +89,7 @@ void ReadRedirectedInput(Loop& loop) {
   if (!WantsKey(loop) || input.ended) return;
   if (!HoldsBytes(input) && WaitForInput(input.fd, 0) == InputWait::NotYet) return;
   ReadRedirectedKey(input, loop.console.keys);
-  if (input.failure) {
-    loop.unreadable = input.failure;
-    EndWait(loop.console, ProgramEnd{kExitFatal});
-  }
+  if (input.failure) EndWait(loop.console, *input.failure);
 }
 
 // The descriptor the next wait watches besides the signals; -1 for none.
@@ -111,7 +107,7 @@ int WaitTimeout(const Loop& loop) {
 }
 
 // One turn of the loop; false once the dialogue is over.
-bool Turn(Loop& loop, const Task<int>& dialogue) {
+bool Turn(Loop& loop, const Task<Ending>& dialogue) {
   Console& console = loop.console;
   TakeArrivedSignals(loop);
   if (dialogue.Over()) return false;
@@ -141,18 +137,19 @@ bool Turn(Loop& loop, const Task<int>& dialogue) {
 
 }  // namespace
 
-int RunOnTerminal(Terminal& terminal, Console& console, Task<int> dialogue, const KeyWatch& watch) {
-  Loop loop{terminal, console, watch, std::nullopt, std::nullopt};
+int RunOnTerminal(Terminal& terminal, Console& console, Task<Ending> dialogue,
+                  const KeyWatch& watch) {
+  Loop loop{terminal, console, watch, std::nullopt};
   console.keys.typed = terminal.keyboard.has_value();
   dialogue.Start();
   if (!dialogue.Over()) {
     while (Turn(loop, dialogue)) {
     }
   }
-  const std::optional<Ending>& ending = dialogue.EndingOf();
-  const int status = ending ? ExitStatus(*ending) : dialogue.Result();
-  if (loop.unreadable) return ReportUnreadableInput(*loop.unreadable);
-  return status;
+  const Ending ending = dialogue.EndingOf() ? *dialogue.EndingOf() : dialogue.Result();
+  if (const auto* unreadable = std::get_if<InputUnreadable>(&ending))
+    return ReportUnreadableInput(*unreadable);
+  return ExitStatus(ending);
 }
 
 }  // namespace emecalc

@@ -18,7 +18,7 @@ using KeyWatch = std::function<void(Key)>;
 // poll for the next of these (during a timed pause it sleeps, reading nothing, until the pause
 // is over or a signal arrives). Returns the dialogue's exit status, once the dialogue is over;
 // after an unreadable standard input, its message on standard error and status 1.
-int RunOnTerminal(Terminal& terminal, Console& console, Task<int> dialogue,
+int RunOnTerminal(Terminal& terminal, Console& console, Task<Ending> dialogue,
                   const KeyWatch& watch = {});
 
 }  // namespace emecalc

@@ -21,7 +21,7 @@ bool WantsKey(const NodeProgram& program) {
 
 }  // namespace
 
-void StartNode(NodeProgram& program, Task<int> dialogue) {
+void StartNode(NodeProgram& program, Task<Ending> dialogue) {
   program.console.keys.typed = false;
   program.input.fd = -1;  // its bytes arrive from node_library.js
   program.dialogue.emplace(std::move(dialogue));
@@ -55,7 +55,7 @@ bool RunNodeTurn(NodeProgram& program) {
     while (WantsKey(program) && !program.input.ended && HasBytes(program.input))
       ReadRedirectedKey(program.input, console.keys);
     if (program.input.failure) {
-      EndWait(console, ProgramEnd{kExitFatal});
+      EndWait(console, *program.input.failure);
       continue;
     }
     if (!WaitIsOver(console, true)) return false;  // it needs more input
@@ -65,10 +65,11 @@ bool RunNodeTurn(NodeProgram& program) {
 }
 
 int NodeExitStatus(NodeProgram& program) {
-  const std::optional<Ending>& ending = program.dialogue->EndingOf();
-  const int status = ending ? ExitStatus(*ending) : program.dialogue->Result();
-  if (program.input.failure) return ReportUnreadableInput(*program.input.failure);
-  return status;
+  const Ending ending =
+      program.dialogue->EndingOf() ? *program.dialogue->EndingOf() : program.dialogue->Result();
+  if (const auto* unreadable = std::get_if<InputUnreadable>(&ending))
+    return ReportUnreadableInput(*unreadable);
+  return ExitStatus(ending);
 }
 
 }  // namespace emecalc

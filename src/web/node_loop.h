@@ -20,7 +20,7 @@ struct NodeProgram {
   explicit NodeProgram(int output_fd) : display(output_fd, nullptr, nullptr) {}
   TranscriptDisplay display;
   Console console{{}, {}, display};
-  std::optional<Task<int>> dialogue;       // the dialogue on this console, once started
+  std::optional<Task<Ending>> dialogue;    // the dialogue on this console, once started
   std::array<std::uint8_t, 4096> piece{};  // the last piece of input, as node read it
   std::size_t piece_size = 0;
   std::size_t taken = 0;  // bytes of the piece already given to the dialogue
@@ -28,7 +28,7 @@ struct NodeProgram {
 };
 
 // Starts the dialogue on the program's console and runs the first turn.
-void StartNode(NodeProgram& program, Task<int> dialogue);
+void StartNode(NodeProgram& program, Task<Ending> dialogue);
 
 // A piece of input has arrived in program.piece: its size, 0 at the end of the input, or minus
 // the errno of a failed read. Runs a turn.

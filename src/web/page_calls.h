@@ -4,9 +4,10 @@
 
 // The page's script, as the program calls it (page_library.js). Rows and columns count from 1.
 extern "C" {
-// Takes the glyphs of the 256 character codes as Unicode code points, and the attribute of the
-// results line that holds the solved value.
-void emecalc_page_start(const std::uint32_t* glyphs, int solved_attribute);
+// Takes the glyphs of the 256 character codes as Unicode code points, the attribute of the
+// results line that holds the solved value, and the table of the keyboard's keys
+// (KeyTableText: a name, a character code and a scan code a line).
+void emecalc_page_start(const std::uint32_t* glyphs, int solved_attribute, const char* keys);
 // The program is ready for keys: from now on the page hands each one to emecalc_page_key.
 void emecalc_page_listen();
 // Draws the cells that changed (80 by 25, character and attribute byte each) and the cursor:

@@ -2,8 +2,9 @@
 // module: it draws the screen and turns the page's events into keys, which it hands to the
 // program through emecalc_page_key.
 mergeInto(LibraryManager.library, {
-  emecalc_page_start: function (glyphs, solvedAttribute) {
-    Module['page'].start(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256), solvedAttribute);
+  emecalc_page_start: function (glyphs, solvedAttribute, keys) {
+    Module['page'].start(HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256), solvedAttribute,
+      UTF8ToString(keys));
   },
   emecalc_page_listen: function () {
     Module['page'].listen(function (packed, more) {

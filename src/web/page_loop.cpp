@@ -23,7 +23,7 @@ void EndTurn(PageProgram& program) {
 
 }  // namespace
 
-void StartPage(PageProgram& program, Task<int> dialogue) {
+void StartPage(PageProgram& program, Task<Ending> dialogue) {
   program.dialogue.emplace(std::move(dialogue));
   program.dialogue->Start();
   EndTurn(program);

@@ -16,12 +16,12 @@ struct PageProgram {
   explicit PageProgram(std::uint8_t solved_attribute) : display(solved_attribute) {}
   PageDisplay display;
   Console console{{}, {}, display};
-  std::optional<Task<int>> dialogue;  // the dialogue on this console, once started
-  std::size_t dropped_seen = 0;       // the console's dropped keys, as the page was last told
+  std::optional<Task<Ending>> dialogue;  // the dialogue on this console, once started
+  std::size_t dropped_seen = 0;          // the console's dropped keys, as the page was last told
 };
 
 // Starts the dialogue on the program's console, up to its first wait.
-void StartPage(PageProgram& program, Task<int> dialogue);
+void StartPage(PageProgram& program, Task<Ending> dialogue);
 
 // A key from the page; the dialogue goes on once the last key of the page's event has come
 // (more_follow false), so that the keys of a paste arrive as typed ahead.

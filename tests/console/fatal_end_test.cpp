@@ -28,7 +28,7 @@ const std::string kKeyLabels =
 
 // The end the dialogue takes for an ending, run on the scripted keys.
 int EndStatus(Console& console, ScriptedKeys& keys, Ending ending) {
-  return Drive(console, keys, EndOn(console, ending));
+  return ExitStatus(Drive(console, keys, EndOn(console, ending)));
 }
 
 // The typed text ends in column 76 of row 24, with the key label line shown on row 25.

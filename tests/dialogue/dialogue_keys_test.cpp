@@ -32,7 +32,7 @@ struct KeyByKey {
 
   RecordingDisplay display;
   Console console{{}, {}, display};
-  Task<int> dialogue = RunDialogue(console);
+  Task<Ending> dialogue = RunDialogue(console);
 };
 
 const std::string kIndent(19, ' ');
@@ -75,7 +75,7 @@ TEST(DialogueKeyByKey, EachKeyMovesTheDialogueOneStep) {
   EXPECT_FALSE(run.dialogue.Over());
   run.Press(CharacterKey('\r'));
   ASSERT_TRUE(run.dialogue.Over());
-  EXPECT_EQ(run.dialogue.Result(), 0);
+  EXPECT_EQ(ExitStatus(run.dialogue.Result()), 0);
   EXPECT_EQ(run.display.ends, 1);
   EXPECT_EQ(run.console.wait.what, Awaiting::Nothing);
 }
@@ -99,7 +99,7 @@ TEST(DialogueKeyByKey, ABreakWaitsItsPauseThenAnyKeyEndsIt) {
   EXPECT_EQ(TrimmedRow(run.console.state, 11), "Hit any key to return to system");
   run.Press(kCtrlBreak);  // any key at all, a Ctrl-Break too
   ASSERT_TRUE(run.dialogue.Over());
-  EXPECT_EQ(run.dialogue.Result(), 130);
+  EXPECT_EQ(ExitStatus(run.dialogue.Result()), 130);
 }
 
 TEST(DialogueKeyByKey, AnEndFromOutsideEndsItWhereverItWaits) {
@@ -108,7 +108,7 @@ TEST(DialogueKeyByKey, AnEndFromOutsideEndsItWhereverItWaits) {
   run.Type("5");
   EndWait(run.console, ProgramEnd{143});  // SIGTERM, as the loop hands it on
   ASSERT_TRUE(run.dialogue.Over());
-  EXPECT_EQ(run.dialogue.Result(), 143);
+  EXPECT_EQ(ExitStatus(run.dialogue.Result()), 143);
   EXPECT_EQ(run.display.ends, 1);
   EXPECT_TRUE(run.display.at_end.cursor_visible);  // handed back with the cursor shown
 }

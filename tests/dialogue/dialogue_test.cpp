@@ -62,7 +62,7 @@ struct Session {
     for (const auto& line : lines) Line(line);
     return *this;
   }
-  int Run() { return testing::Drive(console, keys, RunDialogue(console)); }
+  int Run() { return ExitStatus(testing::Drive(console, keys, RunDialogue(console))); }
 
   // The screens as they stood when they were cleared: [0] is the screen before the program
   // drew anything, [1] the introduction, then entry, results and closing screens in turn.

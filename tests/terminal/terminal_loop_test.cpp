@@ -30,24 +30,29 @@ struct Pipe {
   int fds[2] = {-1, -1};
 };
 
-// Takes `count` keys into `taken`, then gives 7; 9 when the input ends first.
-Task<int> TakeKeys(Console& console, int count, std::vector<Key>& taken) {
+// Takes `count` keys into `taken`, then ends with status 7; with 9 when the input ends first.
+Task<Ending> TakeKeys(Console& console, int count, std::vector<Key>& taken) {
   for (int i = 0; i < count; ++i) {
     const std::optional<Key> key = co_await NextKey(console);
-    if (!key) co_return 9;
+    if (!key) co_return ProgramEnd{9};
     taken.push_back(*key);
   }
-  co_return 7;
+  co_return ProgramEnd{7};
 }
 
-// The loop with redirected input on fd and a recording display.
-struct RedirectedTerminal {
-  explicit RedirectedTerminal(int fd) {
-    terminal.display = std::make_unique<testing::RecordingDisplay>(false);
-    terminal.input.fd = fd;
-  }
-  int Run(int count) { return RunOnTerminal(terminal, console, TakeKeys(console, count, taken)); }
+// Redirected input on fd and a recording display, without a terminal.
+Terminal WithoutATerminal(int fd) {
   Terminal terminal;
+  terminal.display = std::make_unique<testing::RecordingDisplay>(false);
+  terminal.input.fd = fd;
+  return terminal;
+}
+
+// The loop over such a terminal.
+struct RedirectedTerminal {
+  explicit RedirectedTerminal(int fd) : terminal(WithoutATerminal(fd)) {}
+  int Run(int count) { return RunOnTerminal(terminal, console, TakeKeys(console, count, taken)); }
+  Terminal terminal;  // before the console, which shows on its display
   Console console{{}, {}, *terminal.display};
   std::vector<Key> taken;
 };

@@ -34,10 +34,16 @@
   const codeOfGlyph = new Map(); // typed characters of the code page's upper half
   let solvedAttribute = -1;      // the attribute of the results line of the solved value
 
-  function start(glyphTable, solved) {
+  const keyTable = new Map();    // the keyboard's keys by name: character code | scan code << 8
+
+  function start(glyphTable, solved, keys) {
     glyphs = Array.from(glyphTable, (point) => String.fromCodePoint(point));
     for (let code = 128; code < 256; ++code) codeOfGlyph.set(glyphs[code], code);
     solvedAttribute = solved;
+    for (const line of keys.split('\n')) {
+      const [name, code, scan] = line.split(' ');
+      if (name) keyTable.set(name, Number(code) | (Number(scan) << 8));
+    }
   }
 
   // One row as runs of cells of the same attribute; characters outside printable ASCII sit in
@@ -198,42 +204,28 @@
   };
 
   const character = (code) => code;
-  const extended = (scan) => scan << 8;
-  const kCtrlBreak = 0;
+  // A key of the program's table by its name ("Up", "Ctrl-F1", "Alt-Q", "Enter"), or undefined.
+  const named = (name) => keyTable.get(name);
 
-  // Scan codes of the cursor and editing keys: alone (and with Shift), with Ctrl, with Alt.
+  // The table's names of the cursor and editing keys.
   const kMovementKeys = {
-    Home: [71, 119, 151], ArrowUp: [72, 141, 152], PageUp: [73, 132, 153],
-    ArrowLeft: [75, 115, 155], ArrowRight: [77, 116, 157], End: [79, 117, 159],
-    ArrowDown: [80, 145, 160], PageDown: [81, 118, 161], Insert: [82, 146, 162],
-    Delete: [83, 147, 163],
+    Home: 'Home', ArrowUp: 'Up', PageUp: 'PageUp', ArrowLeft: 'Left', ArrowRight: 'Right',
+    End: 'End', ArrowDown: 'Down', PageDown: 'PageDown', Insert: 'Insert', Delete: 'Delete',
   };
-  // The scan code of each letter's key, for Alt with a letter.
-  const kLetterScans = {};
-  [['QWERTYUIOP', 16], ['ASDFGHJKL', 30], ['ZXCVBNM', 44]].forEach(([letters, first]) => {
-    [...letters].forEach((letter, i) => { kLetterScans['Key' + letter] = first + i; });
-  });
-  // Alt with the top row's 1 to 9, 0, minus and equals.
-  const kTopRow = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8',
-    'Digit9', 'Digit0', 'Minus', 'Equal'];
-  // Ctrl with the punctuation keys that give control codes.
+  // Ctrl with the punctuation keys that give control codes, by the table's names.
   const kCtrlPunctuation = {
-    BracketLeft: character(27), Backslash: character(28), BracketRight: character(29),
-    Digit6: character(30), Minus: character(31), Digit2: extended(3),
+    BracketLeft: '[', Backslash: '\\', BracketRight: ']', Digit6: '6', Minus: '-', Digit2: '2',
+  };
+  // Alt with the top row's 1 to 9, 0, minus and equals.
+  const kTopRow = {
+    Digit1: '1', Digit2: '2', Digit3: '3', Digit4: '4', Digit5: '5', Digit6: '6', Digit7: '7',
+    Digit8: '8', Digit9: '9', Digit0: '0', Minus: '-', Equal: '=',
   };
 
+  // A function key with its modifier, Alt before Ctrl before Shift.
   function functionKey(n, event) {
-    if (n <= 10) {
-      if (event.altKey) return extended(103 + n);
-      if (event.ctrlKey) return extended(93 + n);
-      if (event.shiftKey) return extended(83 + n);
-      return extended(58 + n);
-    }
-    const eleventh = n - 11; // 0 for F11, 1 for F12
-    if (event.altKey) return extended(139 + eleventh);
-    if (event.ctrlKey) return extended(137 + eleventh);
-    if (event.shiftKey) return extended(135 + eleventh);
-    return extended(133 + eleventh);
+    const modifier = event.altKey ? 'Alt-' : event.ctrlKey ? 'Ctrl-' : event.shiftKey ? 'Shift-' : '';
+    return named(modifier + 'F' + n);
   }
 
   // The code of a typed character: printable ASCII as it is, the code page's other characters
@@ -252,22 +244,21 @@
     const alt = event.altKey && !altGraph;
     if (event.metaKey) return null;
     const key = event.key;
-    if (key === 'Cancel' || (ctrl && key === 'Pause')) return kCtrlBreak;
-    if (key in kMovementKeys) return extended(kMovementKeys[key][alt ? 2 : ctrl ? 1 : 0]);
+    if (key === 'Cancel' || (ctrl && key === 'Pause')) return named('Ctrl-Break');
+    if (key in kMovementKeys) return named((alt ? 'Alt-' : ctrl ? 'Ctrl-' : '') + kMovementKeys[key]);
     const f = /^F([1-9]|1[0-2])$/.exec(key);
     if (f) return functionKey(Number(f[1]), event);
     switch (key) {
-      case 'Enter': return character(ctrl ? 10 : 13);
-      case 'Escape': return character(27);
-      case 'Backspace': return character(ctrl ? 127 : 8);
-      case 'Tab': return event.shiftKey ? extended(15) : character(9);
-      case 'PrintScreen': return ctrl ? extended(114) : null;
+      case 'Enter': return named(ctrl ? 'Ctrl-Enter' : 'Enter');
+      case 'Escape': return named('Esc');
+      case 'Backspace': return named(ctrl ? 'Ctrl-Backspace' : 'Backspace');
+      case 'Tab': return named(event.shiftKey ? 'Shift-Tab' : 'Tab');
+      case 'PrintScreen': return ctrl ? named('Ctrl-PrtSc') : null;
       default: break;
     }
     if (alt) {
-      if (event.code in kLetterScans) return extended(kLetterScans[event.code]);
-      const top = kTopRow.indexOf(event.code);
-      if (top >= 0) return extended(120 + top);
+      if (/^Key[A-Z]$/.test(event.code)) return named('Alt-' + event.code.charAt(3));
+      if (event.code in kTopRow) return named('Alt-' + kTopRow[event.code]);
       return null;
     }
     if (ctrl) {
@@ -275,9 +266,9 @@
       // of the screen is selected, and is the break key otherwise.
       if (/^[vV]$/.test(key)) return null;
       if (/^[cC]$/.test(key) && !window.getSelection().isCollapsed) return null;
-      if (/^[a-zA-Z]$/.test(key)) return character(key.toUpperCase().charCodeAt(0) - 64);
-      if (/^Key[A-Z]$/.test(event.code)) return character(event.code.charCodeAt(3) - 64);
-      if (event.code in kCtrlPunctuation) return kCtrlPunctuation[event.code];
+      if (/^[a-zA-Z]$/.test(key)) return named('Ctrl-' + key.toUpperCase());
+      if (/^Key[A-Z]$/.test(event.code)) return named('Ctrl-' + event.code.charAt(3));
+      if (event.code in kCtrlPunctuation) return named('Ctrl-' + kCtrlPunctuation[event.code]);
       return null;
     }
     if ([...key].length === 1) {
@@ -325,8 +316,8 @@
   function keysOfText(text) {
     const keys = [];
     for (const piece of text.replace(/\r\n?/g, '\n')) {
-      if (piece === '\n') keys.push(character(13));
-      else if (piece === '\t') keys.push(character(9));
+      if (piece === '\n') keys.push(named('Enter'));
+      else if (piece === '\t') keys.push(named('Tab'));
       else {
         const code = codeOfCharacter(piece);
         if (code !== null) keys.push(character(code));
@@ -348,8 +339,8 @@
   typing.value = kFieldRest;
   typing.addEventListener('input', (event) => {
     if (event.isComposing) return;
-    if (event.inputType === 'deleteContentBackward') putKeys([character(8)]);
-    else if (event.inputType === 'insertLineBreak') putKeys([character(13)]);
+    if (event.inputType === 'deleteContentBackward') putKeys([named('Backspace')]);
+    else if (event.inputType === 'insertLineBreak') putKeys([named('Enter')]);
     else if (event.data) putKeys(keysOfText(event.data));
     typing.value = kFieldRest;
   });
@@ -368,7 +359,7 @@
   document.querySelectorAll('#keys button').forEach((button) => {
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
-      putKeys([Number(button.dataset.code) | (Number(button.dataset.scan || 0) << 8)]);
+      putKeys([named(button.dataset.key)]);
     });
   });
 
