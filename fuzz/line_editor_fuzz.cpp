@@ -69,6 +69,7 @@ Script ReadScript(const std::uint8_t* data, std::size_t size) {
 // A console whose cursor stands where the script's entry begins.
 struct FuzzConsole {
   explicit FuzzConsole(const Script& script) : keys(script.keys_are_console) {
+    keys.Attach(console);
     console.state.cursor_row = script.start_row;
     console.state.cursor_column = script.start_column;
     console.state.key_label_line_shown = script.key_label_line_shown;
@@ -76,7 +77,7 @@ struct FuzzConsole {
   }
   testing::ScriptedKeys keys;
   testing::RecordingDisplay display;
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
 };
 
 // The screen row of one of the line's screen rows, as the editor places them.
@@ -121,14 +122,12 @@ void EditKeyByKey(const Script& script) {
   for (const std::vector<Key>& batch : script.batches) {
     for (const Key key : batch) {
       ++key_index;
-      bool entry_ended = false;
-      try {
-        entry_ended = EditKey(console, editor, key) == EditStep::Entered;
-      } catch (const BreakRequested&) {
+      const EditStep step = EditKey(console, editor, key);
+      if (step == EditStep::Break) {
         if (editor.position != editor.line.size()) Fail("break not at the end", key_index);
         if (console.state.cursor_visible) Fail("cursor shown after a break", key_index);
-        entry_ended = true;
       }
+      const bool entry_ended = step != EditStep::Editing;
       longest = std::max(longest, editor.line.size());
       CheckEditor(console, editor, longest, key_index);
       if (entry_ended) {
@@ -146,7 +145,7 @@ void EditWholeLines(const Script& script) {
   for (const std::vector<Key>& batch : script.batches) fuzz.keys.Later(batch);
   for (std::size_t entry = 1;; ++entry) {
     try {
-      const std::string line = EditLine(fuzz.console);
+      const std::string line = testing::Drive(fuzz.console, fuzz.keys, EditLine(fuzz.console));
       if (line.size() > kMaxLineLength) Fail("EditLine gave more than 255 characters", entry);
     } catch (const BreakRequested&) {
     } catch (const RunTimeFailure& failure) {

@@ -11,10 +11,11 @@ declare -A may_use=(
   [runtime]=""
   [system]="runtime"
   [console]="numbers runtime"
-  [terminal]="console runtime system"
-  [web]="astronomy console runtime system"
+  [redirected]="console runtime system"
+  [terminal]="console redirected runtime system"
+  [web]="astronomy console numbers redirected runtime system"
   [linkbudget]="numbers runtime"
-  [astronomy]=""
+  [astronomy]="numbers"
   [dialogue]="console linkbudget runtime"
   [commandline]="astronomy linkbudget numbers runtime system"
   [library]="astronomy linkbudget numbers runtime"
@@ -22,7 +23,7 @@ declare -A may_use=(
   [javascript]="library"
 )
 # main.cpp sits on top: it may use every folder.
-top_level="numbers runtime system console terminal web linkbudget astronomy dialogue commandline library"
+top_level="numbers runtime system console redirected terminal web linkbudget astronomy dialogue commandline library"
 
 faults=0
 fault() {

@@ -266,7 +266,7 @@ stage_web() {
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
-  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts" "$test_build/emecalc"
   echo "Screenshots of the page: $build/web/artefacts"
   node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }
@@ -364,8 +364,8 @@ stage_aarch64() {
   cmake -S . -B "$aarch64" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     >/dev/null
   cmake --build "$aarch64" -j "$jobs" --target emecalc numbers_test runtime_test system_test \
-    console_test terminal_test linkbudget_test astronomy_test dialogue_test check_references_test \
-    number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
+    console_test redirected_test terminal_test linkbudget_test astronomy_test dialogue_test \
+    check_references_test number_format_check_test number_parse_check_test solver_property_test solver_stored_values_test
   scripts/check_imports.sh "$aarch64/emecalc"
   # Each test program runs once under qemu (one emulator start for all of its tests). Left out
   # there, since they hang qemu-user itself: the end-to-end tests (the harness's fork and exec
@@ -373,17 +373,17 @@ stage_aarch64() {
   # signal handling (a caught signal raised in a forked child hangs qemu-user 7.2; their
   # re-executing style cannot start an arm64 program without binfmt_misc). Every native build
   # runs them all.
-  local qemu_hangs=RedirectedInput.SigintIsCtrlBreakBeforeTheNextByte
-  qemu_hangs+=:RedirectedInput.SigtermAndSighupEndTheProgramWithTheirStatus
-  qemu_hangs+=:RedirectedInput.ResizeRunsTheRedraw
+  local qemu_hangs=TerminalLoop.SigintIsCtrlBreakBeforeTheNextByte
+  qemu_hangs+=:TerminalLoop.SigtermAndSighupEndTheProgramWithTheirStatus
+  qemu_hangs+=:TerminalLoop.AResizeWithoutAScreenLosesNoKey
   record_stored_values
   # The longest first, so that the short ones fill the other cores meanwhile.
   in_parallel "the stored values against the 80-bit build, under qemu-aarch64" \
     "${qemu[@]}" "$aarch64/tests/checks/solver_stored_values_test" compare "$stored_values"
   for test in checks/solver_property_test checks/number_parse_check_test \
     checks/number_format_check_test checks/check_references_test numbers/numbers_test \
-    runtime/runtime_test system/system_test console/console_test terminal/terminal_test \
-    linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
+    runtime/runtime_test system/system_test console/console_test redirected/redirected_test \
+    terminal/terminal_test linkbudget/linkbudget_test astronomy/astronomy_test dialogue/dialogue_test; do
     in_parallel "$test under qemu-aarch64" env LOCPATH="$aarch64/tests/numbers/locale" \
       "${qemu[@]}" "$aarch64/tests/$test" --gtest_brief=1 --gtest_filter="-$qemu_hangs"
   done
@@ -460,9 +460,11 @@ stage_libcxx_sanitize() {
   local reports
   reports="$(cd "$folder" && pwd)/reports"
   rm -rf "$reports" && mkdir -p "$reports"
+  # Label once: the check of every decimal written as typed, a minute here and 8 s in quick,
+  # which runs it.
   ASAN_OPTIONS="$asan_options:log_path=$reports/asan" \
     UBSAN_OPTIONS="$ubsan_options:log_path=$reports/ubsan" \
-    ctest --test-dir "$folder" -LE exhaustive --output-on-failure -j "$jobs" || status=$?
+    ctest --test-dir "$folder" -LE 'exhaustive|once' --output-on-failure -j "$jobs" || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*
     echo "Sanitizer reports: see above (also in $reports)" >&2

@@ -1,8 +1,5 @@
-#include <functional>
-#include <memory>
 #include <optional>
 
-#include "console/key_source.h"
 #include "dialogue/dialogue.h"
 #include "runtime/program_exit.h"
 #include "system/crash_rescue.h"
@@ -10,16 +7,14 @@
 #include "system/signals.h"
 #include "system/standard_descriptors.h"
 #include "terminal/terminal.h"
+#include "terminal/terminal_loop.h"
 
 namespace emecalc {
-
-// Puts a key source of a test build's own between the terminal's keys and the console.
-using KeySourceWrapper = std::function<std::unique_ptr<KeySource>(KeySource& terminal_keys)>;
 
 #ifdef EMECALC_TEST_SEAMS
 // Only in the test build of tests/e2e, never in the installed program: the keys that crash
 // the program on request.
-KeySourceWrapper TestSeams();
+KeyWatch TestSeams();
 #endif
 
 namespace {
@@ -36,13 +31,12 @@ void HandBack(Console& console) {
   }
 }
 
-// Runs the dialogue and hands the terminal back on every end, also when an exception escapes
-// the dialogue (a report on standard error, status 1).
-int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
-  std::unique_ptr<KeySource> wrapped = wrap_keys ? wrap_keys(*terminal.keys) : nullptr;
-  Console console{{}, wrapped ? *wrapped : *terminal.keys, *terminal.display};
+// Runs the dialogue in the terminal's loop and hands the terminal back on every end, also when
+// an exception escapes the dialogue (a report on standard error, status 1).
+int RunDialogueToItsEnd(Terminal& terminal, const KeyWatch& watch) {
+  Console console{{}, {}, *terminal.display};
   try {
-    return RunDialogue(console);
+    return RunOnTerminal(terminal, console, RunDialogue(console), watch);
   } catch (...) {
     return EndOnEscapedException([&console] { HandBack(console); });
   }
@@ -51,7 +45,7 @@ int RunDialogueToItsEnd(Terminal& terminal, const KeySourceWrapper& wrap_keys) {
 // The whole program: makes sure the standard descriptors are open, takes the terminal over and
 // runs the dialogue. A failure while the terminal is being taken over (out of memory) hands
 // back what was taken so far; a crash hands it back through the crash rescue.
-int RunProgram(const KeySourceWrapper& wrap_keys) {
+int RunProgram(const KeyWatch& watch) {
   if (!OpenStandardDescriptors()) return kExitFatal;
   CatchCrashes();
   IgnoreFileSizeSignal();
@@ -59,7 +53,7 @@ int RunProgram(const KeySourceWrapper& wrap_keys) {
   try {
     std::optional<Terminal> terminal = OpenTerminal();
     if (!terminal) return kExitFatal;
-    return RunDialogueToItsEnd(*terminal, wrap_keys);
+    return RunDialogueToItsEnd(*terminal, watch);
   } catch (...) {
     return EndOnEscapedException([] { RescueTerminal(); });
   }

@@ -1,5 +1,5 @@
-// emecalc from node: one station, and one that cannot be solved.
-import { solve, SolveError } from 'emecalc';
+// emecalc from node: one station, one that cannot be solved, and the Moon.
+import { moon, solve, SolveError } from 'emecalc';
 
 // The worked example: -1 marks the unknown, here the signal-to-noise ratio.
 const station = await solve([500, 1, 22, 252, 22, '.5', '.8', 50, -1]);
@@ -12,3 +12,7 @@ try {
   if (!(failure instanceof SolveError)) throw failure;
   console.log(`${failure.error} at ${failure.location}: ${failure.cause}`);
 }
+
+// The Moon seen from JO60lj, and the path loss of an echo at 1296 MHz.
+const seen = await moon('JO60lj', '2027-01-03T20:00Z', 1296);
+console.log(`Moon: elevation ${seen.view.elevation_deg.toFixed(3)} deg, path loss ${seen.path_loss_db.toFixed(4)} dB`);

@@ -1,4 +1,5 @@
-"""emecalc from Python: one station, a failure, and a sweep of the transmit power with NumPy."""
+"""emecalc from Python: one station, a failure, the Moon, and a sweep of the transmit power with
+NumPy."""
 
 import numpy as np
 
@@ -13,6 +14,10 @@ try:
     emecalc.solve([0, 1, 22, 252, 22, ".5", ".8", 50, -1])
 except emecalc.SolveError as failure:
     print(f"{failure.error} at {failure.location}: {failure.cause}")
+
+# The Moon seen from JO60lj, and the path loss of an echo at 1296 MHz.
+moon = emecalc.moon("JO60lj", "2027-01-03T20:00Z", 1296)
+print(f"Moon: elevation {moon.view.elevation_deg:.3f} deg, path loss {moon.path_loss_db:.4f} dB")
 
 # Many stations at once: one a row, here 100 W to 1500 W.
 stations = np.tile(np.float32([500, 1, 22, 252, 22, 0.5, 0.8, 50, -1]), (15, 1))

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "commandline/moon_form.h"
+#include "astronomy/moon_columns.h"
+#include "commandline/moon_request.h"
 #include "commandline/output_end.h"
 #include "commandline/station_output.h"
 #include "linkbudget/station_solve.h"
@@ -46,7 +47,8 @@ void AppendTimedStation(OutputFormat format, long line, const UtcInstant& time,
 
 // The path loss of the Moon's row at the time, read as the entry reads its 7 digits.
 float MoonPathLoss(const MoonRequest& moon, const UtcInstant& time) {
-  return ReadNumberField(PathLossText(MoonRowAt(moon, time))).value;
+  return ReadNumberField(PathLossText(MoonRowAt(*moon.station, moon.dx, moon.frequency_mhz, time)))
+      .value;
 }
 
 // Each time of the span solved with the Moon's path loss then, after its time.
@@ -67,7 +69,7 @@ int SolveOverSpan(const CommandLine& command, int out_fd, int err_fd) {
     values[kPathLossIndex] = MoonPathLoss(command.moon, time);
     const StationRecord record = RecordOf(SolveStationFor(values, command.unknown));
     AppendTimedStation(format, static_cast<long>(k + 1), time, record, output.pending);
-    Write(output, {});
+    FlushIfLarge(output);
     if (record.solved == 0) {
       status = kExitNotAllSolved;
       Flush(output);  // keeps the order of both on a terminal
@@ -118,7 +120,7 @@ int SolveStationForm(const CommandLine& command, const UtcInstant& now, int out_
       if (fast.quantity != 0) SetSwept(values, fast, j);
       const StationRecord record = RecordOf(SolveStationFor(values, command.unknown));
       AppendStation(options.format, ++line, record, output.pending);
-      Write(output, {});
+      FlushIfLarge(output);
       if (record.solved == 0) {
         status = kExitNotAllSolved;
         Flush(output);  // keeps the order of both on a terminal

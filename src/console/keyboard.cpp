@@ -1,9 +1,5 @@
 #include "console/keyboard.h"
 
-#include <thread>
-
-#include "console/program_end.h"
-
 namespace emecalc {
 namespace {
 
@@ -16,21 +12,35 @@ bool IsAltLetter(std::uint8_t scan) {
   return InRange(scan, 16, 25) || InRange(scan, 30, 38) || InRange(scan, 44, 50);
 }
 
-// Redirected standard input: the next byte is the key, waiting for it; the end of the input
-// is the normal end of the program. A Ctrl-Break (the interrupt, SIGINT, while the input is
-// redirected) is dropped here, as KeyText drops it from the keyboard. A zero byte is no
-// Ctrl-Break: it arrives as Ctrl-2 (KeyOfInputByte) and gives its byte like any other.
-std::string TakeRedirectedByte(Console& console) {
-  for (;;) {
-    console.display.Present(console.state);
-    const std::optional<Key> key = console.keys.NextKey();
-    if (!key) EndProgram(console, 0);
-    if (*key == kCtrlBreak) continue;
-    return std::string(1, static_cast<char>(key->code));
+}  // namespace
+
+bool WaitIsOver(const Console& console, bool pause_over) {
+  switch (console.wait.what) {
+    case Awaiting::Key:
+      return !console.keys.keys.empty() || console.keys.ended;
+    case Awaiting::Pause:
+      return pause_over;
+    case Awaiting::Nothing:
+      break;
   }
+  return false;
 }
 
-}  // namespace
+void ResumeWait(Console& console) {
+  task_detail::PromiseBase* task = console.wait.task;
+  console.wait = {};
+  if (task == nullptr) return;
+  task->runner->next = task->self;
+  task_detail::Run(*task->runner);
+}
+
+void EndWait(Console& console, const Ending& ending) {
+  task_detail::PromiseBase* task = console.wait.task;
+  console.wait = {};
+  if (task == nullptr) return;
+  task_detail::PassEndingUp(*task, ending);
+  task_detail::Run(*task->runner);
+}
 
 bool IsKnownExtendedKey(std::uint8_t scan) {
   switch (scan) {
@@ -63,50 +73,38 @@ bool IsKnownExtendedKey(std::uint8_t scan) {
   }
 }
 
-std::string KeyText(Key key) {
-  if (key.code != 0) {
-    if (key.code == kDroppedCode) return {};
-    return std::string(1, static_cast<char>(key.code));
-  }
+bool EndsAPause(Key key) {
+  if (key.code != 0) return key.code != kDroppedCode;
   // Ctrl-Break (scan code 0) is not in the set and is dropped like any unknown extended key.
-  if (!IsKnownExtendedKey(key.scan)) return {};
-  return std::string{'\0', static_cast<char>(key.scan)};
+  return IsKnownExtendedKey(key.scan);
 }
 
-std::string PollKey(Console& console) {
-  if (!console.keys.IsConsole()) return TakeRedirectedByte(console);
-  console.display.Present(console.state);
-  if (!console.keys.KeyWaiting()) return {};
-  const std::optional<Key> key = console.keys.NextKey();
-  if (!key) return {};
-  return KeyText(*key);
-}
-
-std::string AwaitKey(Console& console) {
-  if (!console.keys.IsConsole()) return TakeRedirectedByte(console);
+Task<> AwaitPauseKey(Console& console) {
   for (;;) {
-    console.display.Present(console.state);
-    const std::optional<Key> key = console.keys.NextKey();
-    if (!key) EndProgram(console, 0);
-    std::string text = KeyText(*key);
-    if (!text.empty()) return text;
+    const std::optional<Key> key = co_await NextKey(console);
+    if (!key) {
+      co_await EndWith(ProgramEnd{kExitNormal});
+      co_return;
+    }
+    // Redirected input: the next byte is the key, whatever it is. A Ctrl-Break (the
+    // interrupt, SIGINT, while the input is redirected) is dropped here, as it is from the
+    // keyboard. A zero byte is no Ctrl-Break: it arrives as Ctrl-2 (KeyOfInputByte).
+    if (!console.keys.typed && *key != kCtrlBreak) co_return;
+    if (console.keys.typed && EndsAPause(*key)) co_return;
   }
 }
 
 bool IsInteractive(const Console& console) {
-  return console.keys.IsConsole() && console.display.IsConsole();
+  return console.keys.typed && console.display.ShowsScreen();
 }
 
-void Pause(Console& console, std::chrono::milliseconds duration) {
-  console.display.Present(console.state);
-  std::this_thread::sleep_for(duration);
+void DiscardTypedAhead(Console& console) {
+  // Bytes of a file or pipe are never typed ahead of the program: nothing to drop there.
+  if (!console.keys.typed) return;
+  console.keys.dropped += console.keys.keys.size();
+  console.keys.keys.clear();
 }
 
-void DiscardTypedAhead(Console& console) { console.keys.DiscardTypedAhead(); }
-
-void AwaitAnyKey(Console& console) {
-  console.display.Present(console.state);
-  console.keys.NextKey();
-}
+Task<> AwaitAnyKey(Console& console) { co_await NextKey(console); }
 
 }  // namespace emecalc

@@ -172,9 +172,10 @@ void LeaveAtEnd(Console& console, LineEditor& editor) {
   console.state.cursor_visible = false;
 }
 
-[[noreturn]] void Break(Console& console, LineEditor& editor) {
+// Ctrl-C and Ctrl-Break: the entry ends without a line, the cursor after the text.
+EditStep Break(Console& console, LineEditor& editor) {
   LeaveAtEnd(console, editor);
-  throw BreakRequested{};
+  return EditStep::Break;
 }
 
 EditStep EditCharacterKey(Console& console, LineEditor& editor, std::uint8_t key) {
@@ -231,7 +232,7 @@ EditStep EditCharacterKey(Console& console, LineEditor& editor, std::uint8_t key
       editor.insert_mode = false;
       break;
     case code::kCtrlC:
-      Break(console, editor);
+      return Break(console, editor);
     case code::kCtrlG:
     case code::kCtrlL:
     case code::kCtrlCaret:
@@ -252,7 +253,7 @@ EditStep EditCharacterKey(Console& console, LineEditor& editor, std::uint8_t key
 EditStep EditExtendedKey(Console& console, LineEditor& editor, std::uint8_t scan) {
   switch (scan) {
     case kCtrlBreak.scan:
-      Break(console, editor);
+      return Break(console, editor);
     case scan::kDelete:
       Delete(console, editor);
       break;
@@ -273,7 +274,7 @@ EditStep EditExtendedKey(Console& console, LineEditor& editor, std::uint8_t scan
     case scan::kInsert:
       return EditCharacterKey(console, editor, code::kCtrlR);
     default: {
-      // Of the keys PollKey knows, the function keys are ignored and every other one left
+      // Of the keys that end a pause, the function keys are ignored and every other one left
       // over here (Up, Down, PgUp, Alt combinations, ...) is refused; unknown keys are ignored.
       const bool function_key =
           (scan >= scan::kF1 && scan <= scan::kF10) || scan == scan::kF11 || scan == scan::kF12;
@@ -287,15 +288,14 @@ EditStep EditExtendedKey(Console& console, LineEditor& editor, std::uint8_t scan
 
 // --- Taking keys ---------------------------------------------------------------------------
 
-// Waits for the next key with the cursor shown in the shape of the mode.
-std::optional<Key> WaitForKey(Console& console, const LineEditor& editor) {
+// The next key of the entry, with the cursor shown in the shape of the mode while it waits.
+Task<std::optional<Key>> NextEntryKey(Console& console, const LineEditor& editor) {
   ConsoleState& state = console.state;
   state.cursor_visible = true;
   state.cursor_shape = editor.insert_mode ? CursorShape::LowerHalf : CursorShape::Underline;
-  if (!console.keys.KeyWaiting()) console.display.Present(state);
-  std::optional<Key> key = console.keys.NextKey();
+  const std::optional<Key> key = co_await NextKey(console);
   state.cursor_visible = false;
-  return key;
+  co_return key;
 }
 
 // Redirected input: a carriage return is Enter, and so is a line feed (a Unix line end). The
@@ -311,8 +311,8 @@ Key RedirectedKey(Key key) {
 bool TypeTypedAhead(Console& console, LineEditor& editor, Key first, Key& after) {
   bool other_key = false;
   std::string group(1, static_cast<char>(first.code));
-  while (group.size() < kTypedAheadGroup && console.keys.KeyWaiting()) {
-    const std::optional<Key> key = console.keys.NextKey();
+  while (group.size() < kTypedAheadGroup) {
+    const std::optional<Key> key = TakeQueuedKey(console.keys);
     if (!key) break;
     if (!IsTypingKey(*key)) {
       after = *key;
@@ -373,29 +373,36 @@ EditStep EditKey(Console& console, LineEditor& editor, Key key) {
   return EditExtendedKey(console, editor, key.scan);
 }
 
-std::string EditLine(Console& console) {
+Task<std::string> EditLine(Console& console) {
   LineEditor editor = BeginLine(console);
-  const bool redirected = !console.keys.IsConsole();
+  const bool redirected = !console.keys.typed;
   Key held{};  // taken while gathering typed-ahead characters, not yet used
   bool holding = false;
   for (;;) {
-    const std::optional<Key> next =
-        holding ? std::optional<Key>{held} : WaitForKey(console, editor);
+    std::optional<Key> next{held};
+    if (!holding) next = co_await NextEntryKey(console, editor);
     holding = false;
     if (!next) {
       LeaveAtEnd(console, editor);
-      throw RunTimeFailure{RunTimeError::InputPastEndOfFile, kLineEntryLocation};
+      co_await EndWith(RunTimeFailure{RunTimeError::InputPastEndOfFile, kLineEntryLocation});
+      co_return std::string{};
     }
     Key key = *next;
     if (redirected) {
       key = RedirectedKey(key);  // every byte a key of its own
-    } else if (IsTypingKey(key) && console.keys.KeyWaiting()) {
+    } else if (IsTypingKey(key) && !console.keys.keys.empty()) {
       holding = TypeTypedAhead(console, editor, key, held);
       continue;
     }
-    if (EditKey(console, editor, key) == EditStep::Entered) {
-      console.state.cursor_visible = false;
-      return editor.line;
+    switch (EditKey(console, editor, key)) {
+      case EditStep::Editing:
+        break;
+      case EditStep::Entered:
+        console.state.cursor_visible = false;
+        co_return editor.line;
+      case EditStep::Break:
+        co_await EndWith(BreakRequested{});
+        co_return std::string{};
     }
   }
 }

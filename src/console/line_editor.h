@@ -30,13 +30,14 @@ struct LineEditor {
 enum class EditStep {
   Editing,  // the key was taken; the entry goes on
   Entered,  // Enter: the line is complete
+  Break,    // Ctrl-C or Ctrl-Break: the entry ends without a line, the cursor after the text
 };
 
 // Starts an entry at the cursor; past the right edge it starts in column 1 of the next row.
 LineEditor BeginLine(Console& console);
 
 // One key of the line editor: edits the line, redraws what changed and puts the cursor at the
-// edit position. Ctrl-C and Ctrl-Break raise BreakRequested with the cursor after the text.
+// edit position.
 EditStep EditKey(Console& console, LineEditor& editor, Key key);
 
 // Types characters at the edit position as one group: all of them, or, when they would make
@@ -47,8 +48,8 @@ void TypeCharacters(Console& console, LineEditor& editor, std::string_view chara
 bool IsTypingKey(Key key);
 
 // Takes one line from the keyboard with the line editor, echoing it from the cursor, until
-// Enter. Ctrl-C or Ctrl-Break raise BreakRequested with the cursor after the typed text; the
-// end of redirected input raises RunTimeFailure "Input past end of file" likewise.
-std::string EditLine(Console& console);
+// Enter. Ctrl-C or Ctrl-Break end the program (BreakRequested) with the cursor after the typed
+// text; the end of redirected input ends it with "Input past end of file" likewise.
+Task<std::string> EditLine(Console& console);
 
 }  // namespace emecalc

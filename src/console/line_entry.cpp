@@ -16,12 +16,12 @@ constexpr std::string_view kTypeMismatchMessage = "Type mismatch";
 
 // The prompt and "? " where the cursor stands (no line-fit test), the edited line, and a new
 // line from the row the cursor was on when Enter was pressed.
-std::string TakeLine(Console& console, std::string_view prompt) {
+Task<std::string> TakeLine(Console& console, std::string_view prompt) {
   WriteCharacters(console, prompt);
   WriteCharacters(console, kQuestionMark);
-  std::string line = EditLine(console);
+  std::string line = co_await EditLine(console);
   NewLine(console);
-  return line;
+  co_return line;
 }
 
 // The answer to a rejected line: the number's message on its own row where there is one, then
@@ -54,12 +54,12 @@ std::optional<std::string> TextField(std::string_view line) {
 
 }  // namespace
 
-float ReadNumber(Console& console, std::string_view prompt) {
+Task<float> ReadNumber(Console& console, std::string_view prompt) {
   for (;;) {
-    const FieldResult field = ReadNumberField(TakeLine(console, prompt));
+    const FieldResult field = ReadNumberField(co_await TakeLine(console, prompt));
     switch (field.status) {
       case FieldStatus::Ok:
-        return field.value;
+        co_return field.value;
       case FieldStatus::Overflow:
         RejectLine(console, kOverflowMessage);
         break;
@@ -73,10 +73,10 @@ float ReadNumber(Console& console, std::string_view prompt) {
   }
 }
 
-std::string ReadText(Console& console, std::string_view prompt) {
+Task<std::string> ReadText(Console& console, std::string_view prompt) {
   for (;;) {
-    const std::string line = TakeLine(console, prompt);
-    if (std::optional<std::string> field = TextField(line)) return *field;
+    const std::string line = co_await TakeLine(console, prompt);
+    if (std::optional<std::string> field = TextField(line)) co_return *field;
     RejectLine(console);
   }
 }

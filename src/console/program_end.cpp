@@ -4,7 +4,7 @@
 
 namespace emecalc {
 
-void EndProgram(Console& console, int status) {
+int EndProgram(Console& console, int status) {
   ConsoleState& state = console.state;
   if (state.key_label_line_shown) {
     state.key_label_line_shown = false;
@@ -15,7 +15,7 @@ void EndProgram(Console& console, int status) {
   state.cursor_shape = CursorShape::Underline;
   console.display.Present(state);
   console.display.End(state);
-  throw ProgramEnd{status};
+  return status;
 }
 
 }  // namespace emecalc

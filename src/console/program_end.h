@@ -1,12 +1,11 @@
 #pragma once
 
 #include "console/console.h"
-#include "runtime/program_exit.h"
 
 namespace emecalc {
 
-// The normal end: hides the key label line, shows the cursor in its start-up shape, hands
-// the terminal back, and ends the process with the status (raises ProgramEnd).
-[[noreturn]] void EndProgram(Console& console, int status);
+// The end of the program on the console: hides the key label line, shows the cursor in its
+// start-up shape, shows the screen a last time and hands the display back. Returns the status.
+int EndProgram(Console& console, int status);
 
 }  // namespace emecalc

@@ -8,12 +8,11 @@
 #include "console/fatal_end.h"
 #include "console/keyboard.h"
 #include "console/line_entry.h"
-#include "console/program_end.h"
 #include "console/screen_output.h"
+#include "linkbudget/solve_failure.h"
 #include "linkbudget/solver.h"
 #include "linkbudget/station.h"
 #include "runtime/program_exit.h"
-#include "runtime/run_time_error.h"
 
 namespace emecalc {
 namespace {
@@ -63,20 +62,17 @@ void Use(Console& console, ColorPair colors) {
   SetColors(console, colors.foreground, colors.background);
 }
 
-// One key ends the pause; keys typed beyond it stay queued for the next entry.
-void WaitForKey(Console& console) { AwaitKey(console); }
-
 // How the introduction and the results end: three empty lines, the pause prompt on row 22 in
-// `colors`, and one key.
-void Pause(Console& console, ColorPair colors) {
+// `colors`, and one key; keys typed beyond it stay queued for the next entry.
+Task<> PauseForKey(Console& console, ColorPair colors) {
   for (int blank = 0; blank < 3; ++blank) WriteLine(console, "");
   MoveCursor(console, kPauseRow, kLabelColumn);
   Use(console, colors);
   WriteLine(console, kPausePrompt);
-  WaitForKey(console);
+  co_await AwaitPauseKey(console);
 }
 
-void ShowIntroduction(Dialogue& dialogue) {
+Task<> ShowIntroduction(Dialogue& dialogue) {
   Console& console = dialogue.console;
   Use(console, kIntroductionAndEntry);
   ClearScreen(console);
@@ -85,21 +81,21 @@ void ShowIntroduction(Dialogue& dialogue) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
     WriteText(console, dialogue.parameter_labels[static_cast<std::size_t>(i)]);
   }
-  Pause(console, kIntroductionPause);
+  co_await PauseForKey(console, kIntroductionPause);
 }
 
-void EnterParameters(Dialogue& dialogue) {
+Task<> EnterParameters(Dialogue& dialogue) {
   Console& console = dialogue.console;
   Use(console, kIntroductionAndEntry);
   ClearScreen(console);
   for (ParameterIndex i = 1; i <= kParameterCount; ++i) {
     MoveCursor(console, LabelRow(i), kLabelColumn);
     WriteText(console, dialogue.parameter_labels[static_cast<std::size_t>(i)]);
-    dialogue.budget.Parameters[static_cast<std::size_t>(i)] = ReadNumber(console, "");
+    dialogue.budget.Parameters[static_cast<std::size_t>(i)] = co_await ReadNumber(console, "");
   }
 }
 
-void ShowResults(Dialogue& dialogue) {
+Task<> ShowResults(Dialogue& dialogue) {
   Console& console = dialogue.console;
   Use(console, kResults);
   ClearScreen(console);
@@ -116,56 +112,41 @@ void ShowResults(Dialogue& dialogue) {
       WriteNumberLine(console, dialogue.budget.Parameters[index]);
     }
   }
-  Pause(console, kResults);
+  co_await PauseForKey(console, kResults);
 }
 
-bool AskAnotherRun(Dialogue& dialogue) {
+Task<bool> AskAnotherRun(Dialogue& dialogue) {
   Console& console = dialogue.console;
   Use(console, kClosing);
   ClearScreen(console);
   MoveCursor(console, kClosingRow, kClosingColumn);
-  dialogue.another_run_answer = ReadText(console, kClosingQuestion);
-  return ToUpper(dialogue.another_run_answer) == "Y";
+  dialogue.another_run_answer = co_await ReadText(console, kClosingQuestion);
+  co_return ToUpper(dialogue.another_run_answer) == "Y";
 }
 
-[[noreturn]] void RunLoop(Dialogue& dialogue) {
+// The introduction, then runs until the closing question is not answered Y.
+Task<> RunLoop(Dialogue& dialogue) {
   for (ParameterIndex i = 1; i <= kParameterCount; ++i)
     dialogue.parameter_labels[static_cast<std::size_t>(i)] = ParameterLabel(i);
-  ShowIntroduction(dialogue);
+  co_await ShowIntroduction(dialogue);
   do {
-    EnterParameters(dialogue);
+    co_await EnterParameters(dialogue);
     ChooseUnknown(dialogue.budget);
-    if (const std::optional<SolveFailure> failure = SolveUnknown(dialogue.budget))
-      FatalError(dialogue.console, failure->error, ReportedLocation(*failure));
-    ShowResults(dialogue);
-  } while (AskAnotherRun(dialogue));
-  EndProgram(dialogue.console, kExitNormal);
-}
-
-// Runs the dialogue and turns a failure raised anywhere inside it into its end.
-[[noreturn]] void RunToAnEnd(Console& console) {
-  Dialogue dialogue{console, {}, {}, {}};
-  try {
-    RunLoop(dialogue);
-  } catch (const RunTimeFailure& failure) {
-    FatalError(console, failure.error, failure.location);
-  } catch (const BreakRequested&) {
-    EndOnBreak(console);
-  }
+    if (const std::optional<SolveFailure> failure = SolveUnknown(dialogue.budget)) {
+      // Reported where the report shows it: at the address of its formula and operation.
+      co_await EndWith(Ending{RunTimeFailure{failure->error, ReportedLocation(*failure)}});
+      co_return;
+    }
+    co_await ShowResults(dialogue);
+  } while (co_await AskAnotherRun(dialogue));
 }
 
 }  // namespace
 
-int RunDialogue(Console& console) {
-  try {
-    try {
-      RunToAnEnd(console);
-    } catch (const TerminationRequested& termination) {
-      EndProgram(console, termination.status);
-    }
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
+Task<Ending> RunDialogue(Console& console) {
+  Dialogue dialogue{console, {}, {}, {}};
+  const std::optional<Ending> ending = co_await Caught(RunLoop(dialogue));
+  co_return co_await EndOn(console, ending ? *ending : Ending{ProgramEnd{kExitNormal}});
 }
 
 std::uint8_t SolvedValueAttribute() {

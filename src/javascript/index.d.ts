@@ -63,6 +63,83 @@ export function quantities(): Promise<readonly QuantityName[]>;
 /** The version of the emecalc library inside. */
 export function version(): Promise<string>;
 
+/** A place on the Earth: geodetic on the WGS84 ellipsoid, north and east positive. */
+export interface Station {
+  latitude_deg: number;
+  longitude_deg: number;
+  height_m: number;
+}
+
+/**
+ * A station as the Moon's functions take it: a Maidenhead locator of 4, 6 or 8 characters
+ * ("JO60lj", the centre of its square), a Station (height_m may be left out: 0), or
+ * [latitude, longitude] or [latitude, longitude, height].
+ */
+export type StationLike =
+  | string
+  | { latitude_deg: number; longitude_deg: number; height_m?: number }
+  | readonly [number, number]
+  | readonly [number, number, number];
+
+/** A time: a Date, or an ISO text of UTC as the program's --at reads it ("2027-01-03T20:00Z"). */
+export type TimeLike = Date | string;
+
+/** The Moon seen from one station (geometric: no refraction). */
+export interface MoonView {
+  /** From true north through east, 0 to 360. */
+  azimuth_deg: number;
+  /** Of the Moon's centre above the horizon. */
+  elevation_deg: number;
+  /** Geocentric, of the true equator of the date. */
+  declination_deg: number;
+  /** From the station to the Moon's centre. */
+  distance_km: number;
+  /** The rate of change of that distance, positive receding. */
+  range_rate_m_s: number;
+}
+
+/** The Moon for a station (and a DX station) on a frequency at one time, as --moon gives it. */
+export interface Moon {
+  time: Date;
+  view: MoonView;
+  /** From the DX station; null without one. */
+  dx_view: MoonView | null;
+  /** Of the station's own echo. */
+  path_loss_db: number;
+  /** Of the station's own echo. */
+  doppler_hz: number;
+  echo_delay_s: number;
+  /** Of the path from one station to the other; null without a DX station. */
+  dx_path_loss_db: number | null;
+  /** Of one station's signal heard at the other; null without a DX station. */
+  dx_doppler_hz: number | null;
+}
+
+/** A span in which the Moon stands high enough at every station: its first and last whole
+ * second, or the search's start or end when it was open then. */
+export interface MoonWindow {
+  start: Date;
+  end: Date;
+}
+
+/**
+ * The Moon for the station at the time, with the path loss and Doppler shift of the frequency
+ * in MHz; with dx, also as seen from the DX station and for the path between them. Rejects with
+ * a RangeError for a station, frequency or time outside its range (the years 1900 to 2100).
+ */
+export function moon(station: StationLike, time: TimeLike, frequencyMhz: number,
+  dx?: StationLike | null): Promise<Moon>;
+
+/**
+ * The spans from start to end in which the Moon's centre stands at least minimumElevationDeg
+ * (default 0) high at the station, and at dx too, in order; none is missed, however short.
+ */
+export function moonWindows(station: StationLike, start: TimeLike, end: TimeLike,
+  minimumElevationDeg?: number, dx?: StationLike | null): Promise<MoonWindow[]>;
+
+/** The centre of a Maidenhead locator's square, at height 0. */
+export function readLocator(locator: string): Promise<Station>;
+
 /** The functions above without the promise, once the module is loaded. */
 export interface Emecalc {
   /** As solve above; throws where solve rejects. */
@@ -71,6 +148,10 @@ export interface Emecalc {
   formatValue(value: number): string;
   readonly quantities: readonly QuantityName[];
   readonly version: string;
+  moon(station: StationLike, time: TimeLike, frequencyMhz: number, dx?: StationLike | null): Moon;
+  moonWindows(station: StationLike, start: TimeLike, end: TimeLike, minimumElevationDeg?: number,
+    dx?: StationLike | null): MoonWindow[];
+  readLocator(locator: string): Station;
 }
 
 /**

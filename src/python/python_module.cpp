@@ -1,6 +1,7 @@
 // The compiled part of the Python module emecalc (emecalc._emecalc): the C interface's
-// functions for Python objects and NumPy arrays. emecalc/__init__.py builds the module's
-// public functions on these; emecalc/_emecalc.pyi describes them.
+// functions for Python objects and NumPy arrays (the Moon's in python_moon.cpp).
+// emecalc/__init__.py builds the module's public functions on these; emecalc/_emecalc.pyi
+// describes them.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "library/emecalc.h"
+#include "python/python_moon.h"
 
 namespace py = pybind11;
 
@@ -148,4 +150,5 @@ PYBIND11_MODULE(_emecalc, module) {
   module.def("format_value", &FormattedValue, py::arg("value"));
   module.attr("QUANTITIES") = QuantityNames();
   module.attr("VERSION") = py::str(emecalc_version());
+  emecalc::AddMoonFunctions(module);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <variant>
+
+#include "runtime/run_time_error.h"
+
 namespace emecalc {
 
 // Exit statuses of the program's ends.
@@ -15,15 +19,29 @@ inline constexpr int kExitOnBrokenPipe = 141;
 inline constexpr int kExitNotAllSolved = 1;  // a station, a file or the output failed
 inline constexpr int kExitUsage = 2;         // the arguments cannot be used
 
-// Carries the exit status from EndProgram up to the top of the program, which returns it.
+// The end of the program with nothing more to say: the closing question answered, the end of
+// redirected input at a pause, or the process told to end from outside (SIGTERM, SIGHUP).
 struct ProgramEnd {
   int status;
 };
 
-// Raised by a key source when the process is told to end from outside (SIGTERM, SIGHUP);
-// the top of the program ends through EndProgram with this status.
-struct TerminationRequested {
-  int status;
+// Ctrl-C or Ctrl-Break during an entry.
+struct BreakRequested {};
+
+// A standard input that cannot be read at all (a directory, an I/O error).
+struct InputUnreadable {
+  int error;  // the errno of the failed read
 };
+
+// How the dialogue, or a step of it, came to an end instead of going on: the value that
+// travels up to the top of the dialogue, which shows it (the report, "*Break*") and ends.
+using Ending = std::variant<ProgramEnd, BreakRequested, RunTimeFailure, InputUnreadable>;
+
+// The exit status of an ending: its own for ProgramEnd, 130 for a break, 1 for the others.
+inline int ExitStatus(const Ending& ending) {
+  if (const auto* end = std::get_if<ProgramEnd>(&ending)) return end->status;
+  if (std::holds_alternative<BreakRequested>(ending)) return kExitBreak;
+  return kExitFatal;
+}
 
 }  // namespace emecalc

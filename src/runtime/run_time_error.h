@@ -26,14 +26,12 @@ struct FailureLocation {
 // Two groups of four upper-case hexadecimal digits joined by ':', leading zeros kept.
 std::string FormatLocation(FailureLocation location);
 
-// Raised where a computation or a console operation cannot be carried out. It unwinds to the
-// top of the dialogue, which writes the fatal report; nothing after the failing operation runs.
+// A computation or a console operation that cannot be carried out: the error and where. The
+// checked arithmetic and the screen's range checks raise it; the dialogue carries it up as its
+// ending (Ending), and its top writes the fatal report; nothing after the failing operation runs.
 struct RunTimeFailure {
   RunTimeError error;
   FailureLocation location;
 };
-
-// Raised by line entry when Ctrl-C or Ctrl-Break is typed; the top of the dialogue ends on it.
-struct BreakRequested {};
 
 }  // namespace emecalc

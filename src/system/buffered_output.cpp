@@ -14,6 +14,10 @@ constexpr std::size_t kWriteSize = std::size_t{64} * 1024;
 
 void Write(BufferedOutput& output, std::string_view text) {
   output.pending += text;
+  FlushIfLarge(output);
+}
+
+void FlushIfLarge(BufferedOutput& output) {
   if (output.pending.size() >= kWriteSize) Flush(output);
 }
 

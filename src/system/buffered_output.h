@@ -16,6 +16,10 @@ struct BufferedOutput {
 // Adds text, writing out what is pending once it has grown large.
 void Write(BufferedOutput& output, std::string_view text);
 
+// Writes out what is pending once it has grown large: for a caller that appends its text to
+// pending itself.
+void FlushIfLarge(BufferedOutput& output);
+
 // Writes everything pending; false when this or an earlier write failed.
 bool Flush(BufferedOutput& output);
 

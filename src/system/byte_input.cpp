@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/program_exit.h"
 #include "system/checked_write.h"
 
 namespace emecalc {
@@ -19,15 +18,23 @@ constexpr std::uint8_t kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 
 enum class ByteRead { Byte, NotYet, End };
 
-// One byte from the descriptor. NotYet when the read was interrupted or found nothing yet on a
-// non-blocking descriptor; throws InputUnreadable when it failed otherwise.
+// One byte from the descriptor, or from the bytes that have arrived. NotYet when the read was
+// interrupted or found nothing yet on a non-blocking descriptor; End also when it failed
+// otherwise, with the failure noted.
 ByteRead ReadOneByte(ByteInput& input, std::uint8_t& byte) {
+  if (input.fd < 0) {
+    if (input.arrived_taken < input.arrived.size()) {
+      byte = input.arrived[input.arrived_taken++];
+      return ByteRead::Byte;
+    }
+    return input.arrived_end ? ByteRead::End : ByteRead::NotYet;
+  }
   const ssize_t got = read(input.fd, &byte, 1);
   if (got == 1) return ByteRead::Byte;
   if (got == 0) return ByteRead::End;
   if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return ByteRead::NotYet;
-  input.ended = true;
-  throw InputUnreadable{errno};
+  input.failure = InputUnreadable{errno};
+  return ByteRead::End;
 }
 
 // Reads the first bytes while they are the beginning of a byte-order mark: a whole mark is

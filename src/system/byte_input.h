@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 
@@ -11,9 +15,10 @@ namespace emecalc {
 // a UTF-8 byte-order mark first in the input (EF BB BF, as many Windows editors write) is
 // skipped.
 struct ByteInput {
-  int fd = -1;
-  bool after_carriage_return = false;  // the last byte read was a carriage return
-  bool ended = false;                  // the input has reached its end, every byte given
+  int fd = -1;  // the descriptor; -1 for bytes that arrive from elsewhere (arrived)
+  bool after_carriage_return = false;      // the last byte read was a carriage return
+  bool ended = false;                      // the input has reached its end, or failed
+  std::optional<InputUnreadable> failure;  // why it cannot be read, when it cannot
   // The first bytes, held while they may still be a byte-order mark, and then given out in
   // turn when they were not one.
   std::uint8_t start[3] = {};
@@ -21,22 +26,24 @@ struct ByteInput {
   std::uint8_t start_given = 0;  // of those, the ones given out
   bool past_start = false;       // the mark has been skipped, or the input had none
   bool end_after_start = false;  // the input ended while the start was held
-};
-
-// Raised when the input cannot be read at all (a directory, an I/O error): the program hands
-// the terminal back and ends with ReportUnreadableInput.
-struct InputUnreadable {
-  int error;  // the errno of the failed read
+  // Without a descriptor: the bytes that have arrived (the node entry reads its standard
+  // input in pieces), read from here in turn, and whether the input ends after them.
+  std::vector<std::uint8_t> arrived;
+  std::size_t arrived_taken = 0;
+  bool arrived_end = false;
 };
 
 // Reads one byte. Nothing when the read was interrupted, found no byte yet on a non-blocking
-// descriptor, dropped the line feed of a DOS line end, or met the end (ended is then set).
-// Throws InputUnreadable when the read fails for any other reason.
+// descriptor (or none has arrived yet), dropped the line feed of a DOS line end, or met the
+// end (ended is then set). When the read fails for any other reason, the input has ended
+// with its failure set.
 std::optional<std::uint8_t> ReadInputByte(ByteInput& input);
 
 // True when bytes of the start are held, to be given out without another read: a wait for
 // the descriptor to be readable must not come first.
-inline bool HoldsBytes(const ByteInput& input) { return input.start_given < input.start_held; }
+inline bool HoldsBytes(const ByteInput& input) {
+  return input.past_start && input.start_given < input.start_held;
+}
 
 // Writes "emecalc: standard input: <reason>" on standard error; returns the exit status, 1.
 int ReportUnreadableInput(const InputUnreadable& failure);

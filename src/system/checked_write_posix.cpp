@@ -10,9 +10,11 @@ namespace emecalc {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    const int interrupts_before = InterruptsSoFar();
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) {
-      EndOnTermination();  // a SIGTERM or SIGHUP broke into a write that was blocked
+      // A SIGTERM, SIGHUP or SIGINT broke into a write that was blocked.
+      EndOnTermination(interrupts_before);
       continue;
     }
     if (written < 0) return false;
@@ -21,7 +23,7 @@ bool WriteAll(int fd, std::string_view bytes) {
       return false;
     }
     // A write cut short on a blocking descriptor was interrupted by a signal too.
-    if (static_cast<std::size_t>(written) < bytes.size()) EndOnTermination();
+    if (static_cast<std::size_t>(written) < bytes.size()) EndOnTermination(interrupts_before);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;

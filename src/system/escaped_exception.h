@@ -4,7 +4,6 @@
 #include <new>
 
 #include "runtime/program_exit.h"
-#include "system/byte_input.h"
 #include "system/crash_end.h"
 
 namespace emecalc {
@@ -24,8 +23,6 @@ int EndOnEscapedException(const HandBackTerminal& hand_back) {
     // Called only from a catch block, so there is an exception to throw again.
     // cppcheck-suppress rethrowNoCurrentException
     throw;
-  } catch (const InputUnreadable& failure) {
-    return ReportUnreadableInput(failure);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return kExitFatal;

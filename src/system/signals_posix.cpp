@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <utility>
+#include <ctime>
 
 #include "runtime/program_exit.h"
 #include "system/crash_rescue.h"
@@ -19,6 +19,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 std::atomic<int> termination_status{0};
 std::atomic<int> interrupts{0};
+std::atomic<int> interrupts_so_far{0};
 std::atomic<int> resizes{0};
 std::atomic<int> stops{0};
 std::atomic<int> continues{0};
@@ -32,14 +33,13 @@ struct Caught {
 };
 Caught caught[] = {{SIGINT}, {SIGTERM}, {SIGHUP}, {SIGWINCH}, {SIGPIPE}};
 Caught job_control[] = {{SIGTSTP}, {SIGCONT}};
-std::function<void()> hand_over_for_stop;
-std::function<void()> take_back_after_stop;
 
 void NoteSignal(int signal) {
   int saved_errno = errno;
   switch (signal) {
     case SIGINT:
       interrupts.fetch_add(1);
+      interrupts_so_far.fetch_add(1);
       break;
     case SIGTERM:
       termination_status.store(kExitOnTerminate);
@@ -84,8 +84,14 @@ bool MakeWakeUpPipe(int fds[2]) {
   return true;
 }
 
-// Stops the process as SIGTSTP's own action does; returns once it is continued (at once in
-// an orphaned process group, which no shell could continue).
+void DrainWakeUps() {
+  char bytes[64];
+  while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
 void StopProcess() {
   struct sigaction stop {};
   struct sigaction ours {};
@@ -100,14 +106,6 @@ void StopProcess() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
-void DrainWakeUps() {
-  char bytes[64];
-  while (wake_read >= 0 && read(wake_read, bytes, sizeof bytes) > 0) {
-  }
-}
-
-}  // namespace
-
 void CatchSignals(bool watch_resize) {
   if (wake_read < 0) {
     int fds[2];
@@ -121,9 +119,10 @@ void CatchSignals(bool watch_resize) {
     if (entry.signal == SIGWINCH && !watch_resize) continue;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    // SIGTERM and SIGHUP interrupt a blocked call (a write to a pipe nobody reads, say), so
-    // that the program can end at once; the others let it go on.
-    const bool interrupts_calls = entry.signal == SIGTERM || entry.signal == SIGHUP;
+    // SIGTERM, SIGHUP and SIGINT interrupt a blocked call (a write to a pipe nobody reads,
+    // say), so that the program can end at once; the others let it go on.
+    const bool interrupts_calls =
+        entry.signal == SIGTERM || entry.signal == SIGHUP || entry.signal == SIGINT;
     action.sa_flags = interrupts_calls ? 0 : SA_RESTART;
     action.sa_handler = entry.signal == SIGPIPE ? SIG_IGN : NoteSignal;
     if (sigaction(entry.signal, &action, &entry.before) != 0) continue;
@@ -136,9 +135,7 @@ void CatchSignals(bool watch_resize) {
   }
 }
 
-void CatchJobControl(std::function<void()> hand_over, std::function<void()> take_back) {
-  hand_over_for_stop = std::move(hand_over);
-  take_back_after_stop = std::move(take_back);
+void CatchJobControl() {
   for (Caught& entry : job_control) {
     if (entry.caught) continue;
     struct sigaction action {};
@@ -165,17 +162,32 @@ void ReleaseSignals() {
     sigaction(entry.signal, &entry.before, nullptr);
     entry.caught = false;
   }
-  hand_over_for_stop = nullptr;
-  take_back_after_stop = nullptr;
 }
 
-bool TerminationArrived() { return termination_status.load() != 0; }
+int TerminationStatus() { return termination_status.load(); }
 
-void EndOnTermination() {
+int InterruptsSoFar() { return interrupts_so_far.load(); }
+
+void EndOnTermination(int interrupts_before) {
   const int status = termination_status.load();
-  if (status == 0) return;
+  if (status != 0) {
+    RescueTerminal();
+    _exit(status);
+  }
+  if (interrupts_so_far.load() == interrupts_before) return;
+  // Interrupted: the process ends by SIGINT itself, as a program stopped by Ctrl-C does (the
+  // shell says 130), and as the node entry, whose blocked write nothing can break into, does.
   RescueTerminal();
-  _exit(status);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  sigaction(SIGINT, &action, nullptr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+  raise(SIGINT);
+  _exit(kExitBreak);
 }
 
 void IgnoreFileSizeSignal() {
@@ -187,20 +199,15 @@ void IgnoreFileSizeSignal() {
 
 void PrepareCommandLineSignals() { IgnoreFileSizeSignal(); }
 
-int TakeSignalsForKeys(const std::function<void()>& on_resize) {
+ArrivedSignals TakeSignals() {
   DrainWakeUps();
-  if (int status = termination_status.load(); status != 0) throw TerminationRequested{status};
-  if (stops.exchange(0) != 0 && hand_over_for_stop) {
-    hand_over_for_stop();
-    StopProcess();
-    continues.store(1);  // taken back even where the stop could not stop the process
-  }
-  if (continues.exchange(0) != 0 && take_back_after_stop) {
-    resizes.store(0);  // taking back draws everything again at the terminal's size
-    take_back_after_stop();
-  }
-  if (resizes.exchange(0) != 0 && on_resize) on_resize();
-  return interrupts.exchange(0);
+  ArrivedSignals arrived;
+  arrived.termination_status = termination_status.load();
+  arrived.stop = stops.exchange(0) != 0;
+  arrived.continued = continues.exchange(0) != 0;
+  arrived.resized = resizes.exchange(0) != 0;
+  arrived.interrupts = interrupts.exchange(0);
+  return arrived;
 }
 
 bool NoteHangUp() {
@@ -212,6 +219,13 @@ bool NoteHangUp() {
     return true;
   }
   return false;
+}
+
+void SleepForPause(int timeout_ms) {
+  timespec time{};
+  time.tv_sec = timeout_ms / 1000;
+  time.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
+  nanosleep(&time, nullptr);  // a signal cuts it short (EINTR)
 }
 
 InputWait WaitForInput(int fd, int timeout_ms) {

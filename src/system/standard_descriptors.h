@@ -10,4 +10,7 @@ namespace emecalc {
 // are the program's own, as everywhere else.
 [[nodiscard]] bool OpenStandardDescriptors();
 
+// The message for a closed standard output, on standard error.
+void ReportClosedOutput();
+
 }  // namespace emecalc

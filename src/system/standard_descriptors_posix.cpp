@@ -31,10 +31,12 @@ bool OpenStandardDescriptors() {
     }
   }
   if (output_closed) {
-    Report("emecalc: standard output is closed\n");
+    ReportClosedOutput();
     return false;
   }
   return true;
 }
+
+void ReportClosedOutput() { Report("emecalc: standard output is closed\n"); }
 
 }  // namespace emecalc

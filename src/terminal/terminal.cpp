@@ -22,15 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "redirected/transcript_display.h"
 #include "system/signals.h"
-#include "terminal/hidden_screen_keys.h"
-#include "terminal/redirected_input.h"
-#include "terminal/terminal_display.h"
-#include "terminal/terminal_keyboard.h"
-#include "terminal/terminal_reader.h"
-#include "terminal/terminal_screen.h"
 #include "terminal/terminfo.h"
-#include "terminal/transcript_display.h"
 
 namespace emecalc {
 namespace {
@@ -104,9 +98,9 @@ std::optional<Terminal> OpenTerminal() {
   const bool keys_from_terminal = isatty(STDIN_FILENO) == 1;
   const bool draws = isatty(STDOUT_FILENO) == 1;
   Terminal terminal;
+  terminal.input.fd = STDIN_FILENO;
   if (!keys_from_terminal && !draws) {
     CatchSignals(false);
-    terminal.keys = std::make_unique<RedirectedInput>(STDIN_FILENO, nullptr);
     terminal.display =
         std::make_unique<TranscriptDisplay>(STDOUT_FILENO, nullptr, [] { ReleaseSignals(); });
     return terminal;
@@ -133,44 +127,24 @@ std::optional<Terminal> OpenTerminal() {
     return std::nullopt;
   }
   CatchSignals(draws);
-  auto screen = std::make_shared<TerminalScreen>(out_fd, owns_out, draws, keys_from_terminal,
-                                                 type.substitute);
-  if (!screen->Opened()) {
+  auto hold =
+      std::make_shared<TerminalHold>(out_fd, owns_out, draws, keys_from_terminal, type.substitute);
+  if (!hold->Opened()) {
     std::fputs("emecalc: cannot take over the terminal\n", stderr);
-    return std::nullopt;  // the screen puts back what it changed, and closes what it owns
+    return std::nullopt;  // the hold puts back what it changed, and closes what it owns
   }
-
-  std::function<void()> on_resize;
-  TerminalDisplay* drawn = nullptr;
   if (draws) {
-    auto display = std::make_unique<TerminalDisplay>(screen);
-    drawn = display.get();
-    on_resize = [drawn] { drawn->Resize(); };
+    auto display = std::make_unique<TerminalDisplay>(hold);
+    terminal.drawn = display.get();
     terminal.display = std::move(display);
   } else {
     terminal.display = std::make_unique<TranscriptDisplay>(
-        STDOUT_FILENO, [screen] { screen->Bell(); }, [screen] { screen->HandBack(0, 0); });
+        STDOUT_FILENO, [hold] { hold->Bell(); }, [hold] { hold->HandBack(0, 0); });
   }
-  // Both live as long as the terminal: signals_posix.cpp holds them only until the hand-back.
-  TerminalScreen* held = screen.get();
-  CatchJobControl([held] { held->Suspend(); },
-                  [held, drawn] {
-                    held->Resume();
-                    if (drawn != nullptr) drawn->Redraw();
-                  });
-  if (keys_from_terminal) {
-    auto keyboard = std::make_unique<TerminalKeyboard>(
-        screen, TerminalReader(STDIN_FILENO, LearnTerminalKeys(), EscapeDelayMs()), on_resize);
-    if (drawn != nullptr) {
-      terminal.keys = std::make_unique<HiddenScreenKeys>(
-          std::move(keyboard), [drawn] { return drawn->ScreenHidden(); },
-          [screen] { screen->Bell(); });
-    } else {
-      terminal.keys = std::move(keyboard);
-    }
-  } else {
-    terminal.keys = std::make_unique<RedirectedInput>(STDIN_FILENO, on_resize);
-  }
+  CatchJobControl();
+  if (keys_from_terminal)
+    terminal.keyboard.emplace(STDIN_FILENO, LearnTerminalKeys(), EscapeDelayMs());
+  terminal.hold = std::move(hold);
   return terminal;
 }
 

@@ -90,7 +90,7 @@ std::vector<std::string> NoticeLines(int rows, int columns) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(std::shared_ptr<TerminalScreen> screen)
+TerminalDisplay::TerminalDisplay(std::shared_ptr<TerminalHold> screen)
     : screen_(std::move(screen)),
       glyphs_(GlyphsForLocale(IsUtf8CharacterSet(nl_langinfo(CODESET)), Capability("acsc"))),
       painter_(LoadCapabilities(screen_->out_fd()), screen_->colour_mode(), glyphs_) {

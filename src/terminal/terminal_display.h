@@ -6,7 +6,7 @@
 #include "console/display.h"
 #include "terminal/cell_glyphs.h"
 #include "terminal/screen_painter.h"
-#include "terminal/terminal_screen.h"
+#include "terminal/terminal_hold.h"
 
 namespace emecalc {
 
@@ -20,13 +20,13 @@ namespace emecalc {
 // anything smaller a notice asks for a larger terminal.
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(std::shared_ptr<TerminalScreen> screen);
+  explicit TerminalDisplay(std::shared_ptr<TerminalHold> screen);
 
   void Present(const ConsoleState& state) override;
 
   void Bell() override { screen_->Bell(); }
   void BeforeClear(const ConsoleState& state) override { clear_attribute_ = state.attribute; }
-  bool IsConsole() const override { return true; }
+  bool ShowsScreen() const override { return true; }
 
   void End(const ConsoleState& state) override;
 
@@ -59,7 +59,7 @@ class TerminalDisplay : public Display {
 
   void Send();
 
-  std::shared_ptr<TerminalScreen> screen_;
+  std::shared_ptr<TerminalHold> screen_;
   const CellGlyphs glyphs_;
   ScreenPainter painter_;
   std::optional<std::uint8_t> clear_attribute_;  // the attribute of a clearing not yet shown

@@ -4,64 +4,33 @@
 #include <string_view>
 
 #include "console/code_page_437.h"
+#include "console/key_table.h"
 
 namespace emecalc {
 namespace {
 
-// PC scan codes of F1 to F12, plain and with Shift, Ctrl or Alt.
-enum class FunctionGroup { Plain, Shift, Ctrl, Alt };
+// A key of the table by its name; the names here are all in it.
+Key Named(const std::string& name) { return KeyNamed(name).value_or(Key{}); }
 
-std::uint8_t FunctionKeyScan(int number, FunctionGroup group) {
-  const auto n = static_cast<std::uint8_t>(number);
-  if (number <= 10) {
-    switch (group) {
-      case FunctionGroup::Plain:
-        return static_cast<std::uint8_t>(scan::kF1 - 1 + n);
-      case FunctionGroup::Shift:
-        return static_cast<std::uint8_t>(scan::kShiftF1 - 1 + n);
-      case FunctionGroup::Ctrl:
-        return static_cast<std::uint8_t>(scan::kShiftF1 + 9 + n);
-      case FunctionGroup::Alt:
-        return static_cast<std::uint8_t>(scan::kShiftF1 + 19 + n);
-    }
-  }
-  const auto eleventh_or_twelfth = static_cast<std::uint8_t>(n - 11);
-  switch (group) {
-    case FunctionGroup::Plain:
-      return static_cast<std::uint8_t>(scan::kF11 + eleventh_or_twelfth);
-    case FunctionGroup::Shift:
-      return static_cast<std::uint8_t>(scan::kShiftF11 + eleventh_or_twelfth);
-    case FunctionGroup::Ctrl:
-      return static_cast<std::uint8_t>(scan::kShiftF11 + 2 + eleventh_or_twelfth);
-    case FunctionGroup::Alt:
-      return static_cast<std::uint8_t>(scan::kShiftF11 + 4 + eleventh_or_twelfth);
-  }
-  return 0;
-}
-
-// A cursor or editing key: its terminfo names and its PC scan codes.
+// A cursor or editing key: its terminfo names and its name in the key table.
 struct EditingKey {
   std::string_view plain_name;     // the standard capability of the key alone
   std::string_view shift_name;     // the standard or extended capability with Shift
   std::string_view modified_stem;  // extended capabilities: stem + 3 (Alt) ... 7 (Ctrl-Alt)
-  std::uint8_t plain;
-  std::uint8_t ctrl;
-  std::uint8_t alt;
+  std::string_view key;            // the key's name in the key table
 };
 
-// Ctrl and Alt with Up, Down, Ins and Del, and Alt with the others, exist on the PC's
-// enhanced keyboard; the line editor ignores them.
 constexpr std::array<EditingKey, 10> kEditingKeys = {{
-    {"kcuu1", "kri", "kUP", scan::kUp, 141, 152},
-    {"kcud1", "kind", "kDN", scan::kDown, 145, 160},
-    {"kcub1", "kLFT", "kLFT", scan::kLeft, scan::kCtrlLeft, 155},
-    {"kcuf1", "kRIT", "kRIT", scan::kRight, scan::kCtrlRight, 157},
-    {"khome", "kHOM", "kHOM", scan::kHome, scan::kCtrlHome, 151},
-    {"kend", "kEND", "kEND", scan::kEnd, scan::kCtrlEnd, 159},
-    {"kpp", "kPRV", "kPRV", scan::kPageUp, scan::kCtrlPageUp, 153},
-    {"knp", "kNXT", "kNXT", scan::kPageDown, scan::kCtrlPageDown, 161},
-    {"kich1", "kIC", "kIC", scan::kInsert, 146, 162},
-    {"kdch1", "kDC", "kDC", scan::kDelete, 147, 163},
+    {"kcuu1", "kri", "kUP", "Up"},
+    {"kcud1", "kind", "kDN", "Down"},
+    {"kcub1", "kLFT", "kLFT", "Left"},
+    {"kcuf1", "kRIT", "kRIT", "Right"},
+    {"khome", "kHOM", "kHOM", "Home"},
+    {"kend", "kEND", "kEND", "End"},
+    {"kpp", "kPRV", "kPRV", "PageUp"},
+    {"knp", "kNXT", "kNXT", "PageDown"},
+    {"kich1", "kIC", "kIC", "Insert"},
+    {"kdch1", "kDC", "kDC", "Delete"},
 }};
 
 }  // namespace
@@ -70,24 +39,28 @@ std::vector<NamedTerminalKey> TerminalKeyNames() {
   std::vector<NamedTerminalKey> keys;
   for (const EditingKey& k : kEditingKeys) {
     const std::string stem(k.modified_stem);
-    keys.push_back({std::string(k.plain_name), ExtendedKey(k.plain)});
-    keys.push_back({std::string(k.shift_name), ExtendedKey(k.plain)});
-    if (stem != k.shift_name) keys.push_back({stem, ExtendedKey(k.plain)});  // Shift-Up, Shift-Down
-    keys.push_back({stem + "3", ExtendedKey(k.alt)});                        // Alt
-    keys.push_back({stem + "4", ExtendedKey(k.alt)});                        // Shift-Alt
-    keys.push_back({stem + "5", ExtendedKey(k.ctrl)});                       // Ctrl
-    keys.push_back({stem + "6", ExtendedKey(k.ctrl)});                       // Shift-Ctrl
+    const std::string name(k.key);
+    const Key plain = Named(name);
+    const Key alt = Named("Alt-" + name);
+    const Key ctrl = Named("Ctrl-" + name);
+    keys.push_back({std::string(k.plain_name), plain});
+    keys.push_back({std::string(k.shift_name), plain});
+    if (stem != k.shift_name) keys.push_back({stem, plain});  // Shift-Up, Shift-Down
+    keys.push_back({stem + "3", alt});                        // Alt
+    keys.push_back({stem + "4", alt});                        // Shift-Alt
+    keys.push_back({stem + "5", ctrl});                       // Ctrl
+    keys.push_back({stem + "6", ctrl});                       // Shift-Ctrl
   }
   // terminfo numbers the modified function keys in groups of twelve: kf13 to kf24 with Shift,
   // kf25 to kf36 with Ctrl, kf37 to kf48 with Ctrl-Shift, kf49 to kf60 with Alt, and
   // kf61 to kf63 with Alt-Shift.
-  constexpr std::array<FunctionGroup, 6> kGroups = {FunctionGroup::Plain, FunctionGroup::Shift,
-                                                    FunctionGroup::Ctrl,  FunctionGroup::Ctrl,
-                                                    FunctionGroup::Alt,   FunctionGroup::Alt};
+  constexpr std::array<std::string_view, 6> kGroups = {"",      "Shift-", "Ctrl-",
+                                                       "Ctrl-", "Alt-",   "Alt-"};
   for (int index = 1; index <= 63; ++index) {
     const int number = (index - 1) % 12 + 1;
-    const FunctionGroup group = kGroups[static_cast<std::size_t>((index - 1) / 12)];
-    keys.push_back({"kf" + std::to_string(index), ExtendedKey(FunctionKeyScan(number, group))});
+    const std::string_view group = kGroups[static_cast<std::size_t>((index - 1) / 12)];
+    keys.push_back(
+        {"kf" + std::to_string(index), Named(std::string(group) + "F" + std::to_string(number))});
   }
   keys.push_back({"kcbt", ExtendedKey(scan::kShiftTab)});
   keys.push_back({"kent", CharacterKey(code::kEnter)});
@@ -122,9 +95,9 @@ std::optional<Key> KeyForTypedCharacter(char32_t character) {
 std::optional<Key> WithAlt(Key key) {
   if (key.code != 0) return std::nullopt;
   for (int number = 1; number <= 12; ++number) {
-    for (FunctionGroup group : {FunctionGroup::Plain, FunctionGroup::Shift, FunctionGroup::Ctrl}) {
-      if (key.scan == FunctionKeyScan(number, group))
-        return ExtendedKey(FunctionKeyScan(number, FunctionGroup::Alt));
+    const std::string function_key = "F" + std::to_string(number);
+    for (const char* group : {"", "Shift-", "Ctrl-"}) {
+      if (key == Named(group + function_key)) return Named("Alt-" + function_key);
     }
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/code_page_437.h"
+#include "console/key_table.h"
 #include "web/page_calls.h"
 
 namespace emecalc {
@@ -28,7 +29,7 @@ PageDisplay::PageDisplay(std::uint8_t solved_attribute) {
   std::array<std::uint32_t, 256> glyphs{};
   for (std::size_t code = 0; code < glyphs.size(); ++code)
     glyphs[code] = GlyphOf(static_cast<std::uint8_t>(code));
-  emecalc_page_start(glyphs.data(), solved_attribute);
+  emecalc_page_start(glyphs.data(), solved_attribute, KeyTableText().c_str());
 }
 
 void PageDisplay::Present(const ConsoleState& state) {

@@ -12,14 +12,15 @@ namespace emecalc {
 // the screen says the program has ended.
 class PageDisplay : public Display {
  public:
-  // Hands the page the glyphs of the 256 character codes, and the attribute of the results
-  // line whose value was solved (which the page names as solved to a screen reader).
+  // Hands the page the glyphs of the 256 character codes, the attribute of the results line
+  // whose value was solved (which the page names as solved to a screen reader), and the table
+  // of the keyboard's keys, which its key events and buttons are turned into.
   explicit PageDisplay(std::uint8_t solved_attribute);
 
   void Present(const ConsoleState& state) override;
   void Bell() override;
   void BeforeClear(const ConsoleState&) override {}
-  bool IsConsole() const override { return true; }
+  bool ShowsScreen() const override { return true; }
   void End(const ConsoleState& state) override;
 };
 

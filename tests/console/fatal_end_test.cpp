@@ -26,13 +26,9 @@ class ScreensDisplay : public RecordingDisplay {
 const std::string kKeyLabels =
     "1       2       3       4       5       6       7       8       9       10";
 
-int EndStatus(Console& console, void (*end)(Console&)) {
-  try {
-    end(console);
-  } catch (const ProgramEnd& program_end) {
-    return program_end.status;
-  }
-  return -1;
+// The end the dialogue takes for an ending, run on the scripted keys.
+int EndStatus(Console& console, ScriptedKeys& keys, Ending ending) {
+  return ExitStatus(Drive(console, keys, EndOn(console, ending)));
 }
 
 // The typed text ends in column 76 of row 24, with the key label line shown on row 25.
@@ -43,13 +39,13 @@ void TypedUpToColumn76OfRow24(Console& console) {
   WriteCharacters(console, std::string(76, 'a'));
 }
 
-TEST(EndOnBreak, BreakNearTheRightEdgeWrapsByScrollingRowsOneToTwentyFour) {
+TEST(ReportBreak, BreakNearTheRightEdgeWrapsByScrollingRowsOneToTwentyFour) {
   ScreensDisplay display;
   ScriptedKeys keys;
   keys.Later("x");  // the key for the pause
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
   TypedUpToColumn76OfRow24(console);
-  EXPECT_EQ(EndStatus(console, EndOnBreak), 130);
+  EXPECT_EQ(EndStatus(console, keys, BreakRequested{}), 130);
 
   // While the pause waits: "*Bre" ends the typed row, "ak*" went to row 24 by a scroll of rows
   // 1 to 24, the prompt to row 24 by another, and row 25 still holds the key label line.
@@ -69,13 +65,13 @@ TEST(EndOnBreak, BreakNearTheRightEdgeWrapsByScrollingRowsOneToTwentyFour) {
   EXPECT_EQ(end.cursor_column, 1);
 }
 
-TEST(EndOnBreak, WithoutAPauseTheBreakStillNeverReachesRowTwentyFive) {
+TEST(ReportBreak, WithoutAPauseTheBreakStillNeverReachesRowTwentyFive) {
   RecordingDisplay display(false);  // output redirected: no pause
   ScriptedKeys keys;
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
   TypedUpToColumn76OfRow24(console);
   FillRow(console.state, 1, 't');
-  EXPECT_EQ(EndStatus(console, EndOnBreak), 130);
+  EXPECT_EQ(EndStatus(console, keys, BreakRequested{}), 130);
   const ConsoleState& end = display.at_end;
   EXPECT_EQ(TrimmedRow(end, 23), std::string(76, 'a') + "*Bre");
   EXPECT_EQ(TrimmedRow(end, 24), "ak*");
@@ -84,18 +80,16 @@ TEST(EndOnBreak, WithoutAPauseTheBreakStillNeverReachesRowTwentyFive) {
   EXPECT_EQ(end.cursor_column, 4);
 }
 
-TEST(FatalError, TheReportMayUseRowTwentyFiveAndThenScrollsAllRows) {
+TEST(ReportFailure, TheReportMayUseRowTwentyFiveAndThenScrollsAllRows) {
   RecordingDisplay display(false);
   ScriptedKeys keys;
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
   FillRow(console.state, 1, 't');
   MoveCursor(console, 24, 1);
   WriteCharacters(console, "x");
-  try {
-    FatalError(console, RunTimeError::Overflow, FailureLocation{0x1234, 0xABCD});
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-  }
+  EXPECT_EQ(EndStatus(console, keys,
+                      RunTimeFailure{RunTimeError::Overflow, FailureLocation{0x1234, 0xABCD}}),
+            1);
   // The report went to row 25; the line end after it scrolled all 25 rows up by one.
   const ConsoleState& end = display.at_end;
   EXPECT_EQ(TrimmedRow(end, 23), "x");

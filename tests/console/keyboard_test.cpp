@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "console/program_end.h"
 #include "console/screen_output.h"
 #include "test_console.h"
 
@@ -19,7 +19,7 @@ struct KeyTextCase {
   std::string text;
 };
 
-TEST(KeyText, FollowsTheKeySets) {
+TEST(EndsAPause, FollowsTheKeySets) {
   const KeyTextCase cases[] = {
       {"letter", CharacterKey('a'), "a"},
       {"Enter", CharacterKey(13), "\r"},
@@ -72,84 +72,64 @@ TEST(KeyText, FollowsTheKeySets) {
       {"Alt-Esc", ExtendedKey(1), ""},
       {"above Alt-F12", ExtendedKey(141), ""},
   };
-  for (const KeyTextCase& c : cases) EXPECT_EQ(KeyText(c.key), c.text) << c.name;
+  // The keys whose text is empty are the ones a pause drops.
+  for (const KeyTextCase& c : cases) EXPECT_EQ(EndsAPause(c.key), !c.text.empty()) << c.name;
 }
 
-TEST(PollKey, NothingTypedGivesTheEmptyTextAtOnce) {
-  TestConsole t;
-  t.keys.Later("x");  // typed only while the program waits: not there yet
-  EXPECT_EQ(PollKey(t.console), "");
-  EXPECT_EQ(t.keys.waits(), 0);
+// The keys left in the queue, oldest first.
+std::vector<Key> Queued(const TestConsole& t) {
+  return std::vector<Key>(t.console.keys.keys.begin(), t.console.keys.keys.end());
 }
 
-TEST(PollKey, ReturnsWaitingKeysOldestFirst) {
+TEST(AwaitPauseKey, TakesTheOldestKeyThatEndsAPauseAndLeavesTheRest) {
   TestConsole t;
-  t.keys.Now({ExtendedKey(scan::kF1), kCtrlBreak, CharacterKey(27), ExtendedKey(76)});
+  t.keys.Now({kCtrlBreak, CharacterKey(253), ExtendedKey(76), ExtendedKey(scan::kF1)});
   t.keys.Now("a");
-  EXPECT_EQ(PollKey(t.console), Extended(59));
-  EXPECT_EQ(PollKey(t.console), "");  // Ctrl-Break, taken and dropped
-  EXPECT_EQ(PollKey(t.console), "\x1b");
-  EXPECT_EQ(PollKey(t.console), "");  // an unknown extended key, dropped
-  EXPECT_EQ(PollKey(t.console), "a");
-  EXPECT_EQ(PollKey(t.console), "");
-  EXPECT_TRUE(t.keys.exhausted());
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_EQ(Queued(t), std::vector<Key>{CharacterKey('a')});  // typed beyond: still queued
+  EXPECT_EQ(t.keys.waits(), 0);  // all of them were typed ahead: no wait
 }
 
-TEST(PollKey, RedirectedInputWaitsForEveryByte) {
-  TestConsole t(false);
-  t.keys.Later("a").Later("\n\r");
-  EXPECT_EQ(PollKey(t.console), "a");
-  EXPECT_EQ(PollKey(t.console), "\n");
-  EXPECT_EQ(PollKey(t.console), "\r");
-  try {
-    PollKey(t.console);
-    ADD_FAILURE() << "PollKey returned at the end of the input";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-  }
-  EXPECT_EQ(t.display.ends, 1);
-}
-
-TEST(AwaitKey, SkipsDroppedKeysAndShowsTheScreenBeforeWaiting) {
+TEST(AwaitPauseKey, SkipsDroppedKeysAndShowsTheScreenBeforeWaiting) {
   TestConsole t;
   t.keys.Later({kCtrlBreak, CharacterKey(253), ExtendedKey(76)}).Later({ExtendedKey(scan::kUp)});
   t.keys.Later("q");
   WriteText(t.console, "shown");
-  EXPECT_EQ(AwaitKey(t.console), Extended(72));
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_EQ(t.keys.waits(), 2);  // the Up arrow of the second batch ended it
   EXPECT_GE(t.display.presents, 1);
   EXPECT_EQ(RowText(t.display.last_presented, 1, 1, 5), "shown");
   EXPECT_FALSE(t.display.last_presented.cursor_visible);
-  EXPECT_EQ(AwaitKey(t.console), "q");
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_TRUE(t.keys.exhausted());
 }
 
-TEST(AwaitKey, TheEndOfTheInputEndsTheProgramNormally) {
+TEST(AwaitPauseKey, TheEndOfTheInputEndsTheProgramNormally) {
   for (bool console_keys : {true, false}) {
     TestConsole t(console_keys);
     try {
-      AwaitKey(t.console);
-      ADD_FAILURE() << "AwaitKey returned";
+      t.Run(AwaitPauseKey(t.console));
+      ADD_FAILURE() << "AwaitPauseKey returned";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, 0);
     }
-    EXPECT_EQ(t.display.ends, 1);
   }
 }
 
-TEST(AwaitKey, RedirectedInputDropsCtrlBreak) {
+TEST(AwaitPauseKey, RedirectedInputWaitsForEveryByteAndDropsCtrlBreak) {
   TestConsole t(false);
   t.keys.Later({kCtrlBreak}).Later("\r");
-  EXPECT_EQ(AwaitKey(t.console), "\r");
-  t.keys.Later({kCtrlBreak}).Later("z");
-  EXPECT_EQ(PollKey(t.console), "z");
-  // A zero byte of the input is a key of its own, not a Ctrl-Break: it gives its byte.
-  t.keys.Later({kCtrlBreak, KeyOfInputByte(0)});
-  EXPECT_EQ(AwaitKey(t.console), std::string(1, '\0'));
-}
-
-TEST(AwaitKey, RedirectedLineFeedIsAKey) {
-  TestConsole t(false);
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_EQ(t.keys.waits(), 2);
+  // A zero byte of the input is a key of its own, not a Ctrl-Break: it ends the pause.
+  t.keys.Later({kCtrlBreak, KeyOfInputByte(0)}).Later("z");
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_EQ(t.keys.waits(), 3);
+  EXPECT_TRUE(t.console.keys.keys.empty());
+  // A line feed is a key too.
   t.keys.Later("\n");
-  EXPECT_EQ(AwaitKey(t.console), "\n");
+  t.Run(AwaitPauseKey(t.console));
+  EXPECT_FALSE(t.keys.exhausted());  // the z is still to come
 }
 
 }  // namespace

@@ -494,7 +494,7 @@ TEST(LineEditorScreen, BreakKeysLeaveTheCursorAfterTheText) {
     MoveCursor(t.console, 10, 20);
     LineEditor editor = BeginLine(t.console);
     Apply(t, editor, Keys({T("12"), {kHome}}));
-    EXPECT_THROW(EditKey(t.console, editor, break_key), BreakRequested);
+    EXPECT_EQ(EditKey(t.console, editor, break_key), EditStep::Break);
     EXPECT_EQ(t.console.state.cursor_row, 10);
     EXPECT_EQ(t.console.state.cursor_column, 22);
     EXPECT_FALSE(t.console.state.cursor_visible);
@@ -507,7 +507,7 @@ TEST(EditLine, ShowsTheCursorInTheShapeOfTheModeWhileWaiting) {
   TestConsole t;
   MoveCursor(t.console, 4, 10);
   t.keys.Later("a").Later({kIns}).Later("b").Later("\r");
-  EXPECT_EQ(EditLine(t.console), "ab");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "ab");
   const auto& seen = t.display.presented_cursors;
   ASSERT_EQ(seen.size(), 4u);
   const CursorShape shapes[] = {CursorShape::Underline, CursorShape::Underline,
@@ -526,7 +526,7 @@ TEST(EditLine, TheCursorIsAtTheEditPositionWhenEnterIsPressed) {
   TestConsole t;
   MoveCursor(t.console, 4, 75);
   t.keys.Later("0123456789").Later({kHome}).Later("\r");
-  EXPECT_EQ(EditLine(t.console), "0123456789");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "0123456789");
   EXPECT_EQ(t.console.state.cursor_row, 4);
   EXPECT_EQ(t.console.state.cursor_column, 75);
 }
@@ -556,7 +556,7 @@ TEST(EditLine, TypedAheadGroups) {
     SCOPED_TRACE(c.name);
     TestConsole t;
     t.keys.Later(c.already).Later(c.group).Later("\r");
-    EXPECT_EQ(EditLine(t.console), c.line);
+    EXPECT_EQ(t.Run(EditLine(t.console)), c.line);
     EXPECT_EQ(t.display.bells, c.bells);
   }
 }
@@ -564,7 +564,7 @@ TEST(EditLine, TypedAheadGroups) {
 TEST(EditLine, OtherKeysInsideTypedAheadKeysKeepTheirPlace) {
   TestConsole t;
   t.keys.Now(Keys({T("ab"), {kBackspace}, T("cd"), {kHome}, T("x\r")}));
-  EXPECT_EQ(EditLine(t.console), "xcd");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "xcd");
   EXPECT_TRUE(t.keys.exhausted());
 }
 
@@ -572,7 +572,7 @@ TEST(EditLine, BreakKeysRaiseBreakRequested) {
   TestConsole t;
   MoveCursor(t.console, 6, 1);
   t.keys.Later("12").Later({kHome}).Later("\x03").Later("9");
-  EXPECT_THROW(EditLine(t.console), BreakRequested);
+  EXPECT_THROW(t.Run(EditLine(t.console)), BreakRequested);
   EXPECT_EQ(t.console.state.cursor_row, 6);
   EXPECT_EQ(t.console.state.cursor_column, 3);
   EXPECT_FALSE(t.console.state.cursor_visible);
@@ -580,7 +580,7 @@ TEST(EditLine, BreakKeysRaiseBreakRequested) {
 
 void ExpectInputPastEndOfFile(TestConsole& t) {
   try {
-    EditLine(t.console);
+    t.Run(EditLine(t.console));
     ADD_FAILURE() << "EditLine returned";
   } catch (const RunTimeFailure& failure) {
     EXPECT_EQ(failure.error, RunTimeError::InputPastEndOfFile);
@@ -610,9 +610,9 @@ TEST(RedirectedEditLine, LineFeedAndCarriageReturnEachEndALine) {
     SCOPED_TRACE(input[2] == '\r' ? "carriage returns" : "line feeds");
     TestConsole t(false);
     t.keys.Later(input);
-    EXPECT_EQ(EditLine(t.console), "ab");
-    EXPECT_EQ(EditLine(t.console), "cd");
-    EXPECT_EQ(EditLine(t.console), "");
+    EXPECT_EQ(t.Run(EditLine(t.console)), "ab");
+    EXPECT_EQ(t.Run(EditLine(t.console)), "cd");
+    EXPECT_EQ(t.Run(EditLine(t.console)), "");
     ExpectInputPastEndOfFile(t);
   }
 }
@@ -621,31 +621,31 @@ TEST(RedirectedEditLine, ALineFeedThatReachesTheEditorIsEnterWhateverCameBefore)
   // Pairing a line feed with the carriage return before it is the input's business alone.
   TestConsole t(false);
   t.keys.Later("ab\r\ncd\n");
-  EXPECT_EQ(EditLine(t.console), "ab");
-  EXPECT_EQ(EditLine(t.console), "");
-  EXPECT_EQ(EditLine(t.console), "cd");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "ab");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "cd");
 }
 
 TEST(RedirectedEditLine, EveryByteIsItsOwnKey) {
   // The same bytes that the keyboard would take as one refused group.
   TestConsole t(false);
   t.keys.Later(k250).Later("bcdefg").Later("\n");
-  EXPECT_EQ(EditLine(t.console), k250 + "bcdef");
+  EXPECT_EQ(t.Run(EditLine(t.console)), k250 + "bcdef");
   EXPECT_EQ(t.display.bells, 1);
 }
 
 TEST(RedirectedEditLine, ALongLineKeepsItsFirst255Characters) {
   TestConsole t(false);
   t.keys.Later(std::string(255, 'a') + std::string(45, 'b') + "\ncd\n");
-  EXPECT_EQ(EditLine(t.console), k255);
+  EXPECT_EQ(t.Run(EditLine(t.console)), k255);
   EXPECT_EQ(t.display.bells, 45);
-  EXPECT_EQ(EditLine(t.console), "cd");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "cd");
 }
 
 TEST(RedirectedEditLine, CtrlBreakFromTheTerminalStillBreaks) {
   TestConsole t(false);
   t.keys.Later("ab").Later({kCtrlBreak});
-  EXPECT_THROW(EditLine(t.console), BreakRequested);
+  EXPECT_THROW(t.Run(EditLine(t.console)), BreakRequested);
   EXPECT_EQ(t.console.state.cursor_column, 3);
 }
 
@@ -654,7 +654,7 @@ TEST(RedirectedEditLine, EditingCodesKeepTheirMeaning) {
   t.keys.Later(
       "abc\b\x1d"
       "x\n");  // Backspace, Ctrl-] (left), overwrite
-  EXPECT_EQ(EditLine(t.console), "ax");
+  EXPECT_EQ(t.Run(EditLine(t.console)), "ax");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const std::string kLabel = "Receiver Bandwidth (Hz)";
 float EnterNumber(TestConsole& t) {
   MoveCursor(t.console, kPromptRow, 20);
   WriteText(t.console, kLabel);
-  return ReadNumber(t.console, "");
+  return t.Run(ReadNumber(t.console, ""));
 }
 
 std::string TrimRight(std::string text) {
@@ -109,8 +109,8 @@ TEST(ReadNumber, RetriesAsOftenAsNeeded) {
 TEST(ReadNumber, RedirectedLines) {
   TestConsole t(false);
   t.keys.Later("12\r34\n");
-  EXPECT_EQ(ReadNumber(t.console, ""), 12.0f);
-  EXPECT_EQ(ReadNumber(t.console, ""), 34.0f);
+  EXPECT_EQ(t.Run(ReadNumber(t.console, "")), 12.0f);
+  EXPECT_EQ(t.Run(ReadNumber(t.console, "")), 34.0f);
   EXPECT_EQ(TrimmedRow(t.console.state, 1), "? 12");
   EXPECT_EQ(TrimmedRow(t.console.state, 2), "? 34");
 }
@@ -146,7 +146,7 @@ TEST(ReadText, AcceptedLines) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
     TestConsole t;
     t.keys.Later(c.typed + "\r");
-    EXPECT_EQ(ReadText(t.console, "Another Run (Y/N)"), c.field);
+    EXPECT_EQ(t.Run(ReadText(t.console, "Another Run (Y/N)")), c.field);
     EXPECT_EQ(TrimmedRow(t.console.state, 3), "");  // no "Redo from start"
   }
 }
@@ -157,7 +157,7 @@ TEST(ReadText, RejectedLines) {
     TestConsole t;
     MoveCursor(t.console, 12, 27);
     t.keys.Later(typed + "\r").Later("n\r");
-    EXPECT_EQ(ReadText(t.console, "Another Run (Y/N)"), "n");
+    EXPECT_EQ(t.Run(ReadText(t.console, "Another Run (Y/N)")), "n");
     EXPECT_EQ(TrimmedRow(t.console.state, 12),
               TrimRight(std::string(26, ' ') + "Another Run (Y/N)? " + typed));
     EXPECT_EQ(TrimmedRow(t.console.state, 14), "Redo from start");
@@ -170,13 +170,13 @@ TEST(ReadText, RejectedLines) {
 TEST(ReadText, RightAtTheEndAddsASpaceThatIsRemoved) {
   TestConsole t;
   t.keys.Later("ab").Later({ExtendedKey(scan::kRight)}).Later("\r");
-  EXPECT_EQ(ReadText(t.console, ""), "ab");
+  EXPECT_EQ(t.Run(ReadText(t.console, "")), "ab");
 }
 
 TEST(ReadText, A255CharacterLineSurvivesThe256th) {
   TestConsole t;
   t.keys.Later(std::string(255, 'k')).Later("m").Later("\r");
-  EXPECT_EQ(ReadText(t.console, ""), std::string(255, 'k'));
+  EXPECT_EQ(t.Run(ReadText(t.console, "")), std::string(255, 'k'));
   EXPECT_EQ(t.display.bells, 1);
 }
 
@@ -184,7 +184,7 @@ TEST(ReadText, ThePromptIsWrittenWithoutTheLineFitTest) {
   TestConsole t;
   MoveCursor(t.console, 12, 75);
   t.keys.Later("y\r");
-  EXPECT_EQ(ReadText(t.console, "Another Run (Y/N)"), "y");
+  EXPECT_EQ(t.Run(ReadText(t.console, "Another Run (Y/N)")), "y");
   EXPECT_EQ(RowText(t.console.state, 12, 75), "Anothe");
   EXPECT_EQ(TrimmedRow(t.console.state, 13), "r Run (Y/N)? y");
 }
@@ -193,13 +193,13 @@ TEST(ReadText, AnEntryAfterAPromptEndingInColumn80StartsOnTheNextRow) {
   TestConsole t;
   MoveCursor(t.console, 12, 61);
   t.keys.Later("y\r");
-  EXPECT_EQ(ReadText(t.console, "Another Run (Y/N)"), "y");  // 17 + 2 columns: 61 to 79
+  EXPECT_EQ(t.Run(ReadText(t.console, "Another Run (Y/N)")), "y");  // 17 + 2 columns: 61 to 79
   EXPECT_EQ(RowText(t.console.state, 12, 61, 19), "Another Run (Y/N)? ");
   EXPECT_EQ(RowText(t.console.state, 12, 80, 1), "y");
 
   MoveCursor(t.console, 15, 62);
   t.keys.Later("n\r");
-  EXPECT_EQ(ReadText(t.console, "Another Run (Y/N)"), "n");  // "? " ends in column 80
+  EXPECT_EQ(t.Run(ReadText(t.console, "Another Run (Y/N)")), "n");  // "? " ends in column 80
   EXPECT_EQ(RowText(t.console.state, 15, 62), "Another Run (Y/N)? ");
   EXPECT_EQ(TrimmedRow(t.console.state, 16), "n");
   EXPECT_EQ(t.console.state.cursor_row, 17);
@@ -211,7 +211,7 @@ TEST(ReadText, TheNewLineComesFromTheRowOfTheCursorAtEnter) {
   TestConsole t;
   MoveCursor(t.console, 5, 1);
   t.keys.Later(std::string(100, 'w')).Later({ExtendedKey(scan::kHome)}).Later("\r");
-  EXPECT_EQ(ReadText(t.console, ""), std::string(100, 'w'));
+  EXPECT_EQ(t.Run(ReadText(t.console, "")), std::string(100, 'w'));
   EXPECT_EQ(t.console.state.cursor_row, 6);
   EXPECT_EQ(t.console.state.cursor_column, 1);
 }
@@ -220,7 +220,7 @@ TEST(ReadText, ALineEndingInColumn80MovesDownOneRow) {
   TestConsole t;
   MoveCursor(t.console, 5, 1);
   t.keys.Later(std::string(78, 'w')).Later("\r");
-  EXPECT_EQ(ReadText(t.console, ""), std::string(78, 'w'));
+  EXPECT_EQ(t.Run(ReadText(t.console, "")), std::string(78, 'w'));
   EXPECT_EQ(t.console.state.cursor_row, 6);
   EXPECT_EQ(t.console.state.cursor_column, 1);
   EXPECT_EQ(TrimmedRow(t.console.state, 6), "");
@@ -231,7 +231,7 @@ TEST(ReadText, TheEndOfRedirectedInput) {
   MoveCursor(t.console, 12, 27);
   t.keys.Later("ye");
   try {
-    ReadText(t.console, "Another Run (Y/N)");
+    t.Run(ReadText(t.console, "Another Run (Y/N)"));
     ADD_FAILURE() << "ReadText returned";
   } catch (const RunTimeFailure& failure) {
     EXPECT_EQ(failure.error, RunTimeError::InputPastEndOfFile);

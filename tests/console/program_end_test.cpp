@@ -10,15 +10,7 @@
 namespace emecalc::testing {
 namespace {
 
-int EndWith(TestConsole& t, int status) {
-  try {
-    EndProgram(t.console, status);
-  } catch (const ProgramEnd& end) {
-    return end.status;
-  }
-  ADD_FAILURE() << "EndProgram returned";
-  return -1;
-}
+int EndStatus(TestConsole& t, int status) { return EndProgram(t.console, status); }
 
 TEST(EndProgram, HidesTheKeyLabelLineAndShowsTheCursor) {
   TestConsole t;
@@ -29,7 +21,7 @@ TEST(EndProgram, HidesTheKeyLabelLineAndShowsTheCursor) {
   t.console.state.cursor_row = 13;
   t.console.state.cursor_column = 5;
   t.console.state.cursor_shape = CursorShape::LowerHalf;
-  EXPECT_EQ(EndWith(t, 0), 0);
+  EXPECT_EQ(EndStatus(t, 0), 0);
   const ConsoleState& s = t.console.state;
   EXPECT_FALSE(s.key_label_line_shown);
   EXPECT_EQ(RowText(s, 25), std::string(80, ' '));
@@ -47,7 +39,7 @@ TEST(EndProgram, LeavesRow25AloneWhenNoLabelsAreShown) {
   TestConsole t;
   MoveCursor(t.console, 25, 1);
   WriteText(t.console, "bottom");
-  EXPECT_EQ(EndWith(t, 3), 3);
+  EXPECT_EQ(EndStatus(t, 3), 3);
   EXPECT_EQ(TrimmedRow(t.console.state, 25), "bottom");
   EXPECT_EQ(t.console.state.cursor_column, 7);
 }

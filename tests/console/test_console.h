@@ -12,10 +12,18 @@
 namespace emecalc::testing {
 
 struct TestConsole {
-  explicit TestConsole(bool keys_are_console = true) : keys(keys_are_console) {}
+  explicit TestConsole(bool keys_are_console = true) : keys(keys_are_console) {
+    keys.Attach(console);
+  }
+  // Runs a step of the console on the scripted keys (Drive).
+  template <typename T>
+  T Run(Task<T> task) {
+    return Drive(console, keys, std::move(task), &pauses);
+  }
   ScriptedKeys keys;
   RecordingDisplay display;
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
+  std::vector<std::chrono::milliseconds> pauses;  // the timed pauses, in turn
 };
 
 // Character keys, one per byte.

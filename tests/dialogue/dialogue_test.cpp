@@ -62,7 +62,7 @@ struct Session {
     for (const auto& line : lines) Line(line);
     return *this;
   }
-  int Run() { return RunDialogue(console); }
+  int Run() { return ExitStatus(testing::Drive(console, keys, RunDialogue(console))); }
 
   // The screens as they stood when they were cleared: [0] is the screen before the program
   // drew anything, [1] the introduction, then entry, results and closing screens in turn.
@@ -74,7 +74,7 @@ struct Session {
 
   ScriptedKeys keys;
   RecordingDisplay display;
-  Console console{{}, keys, display};
+  Console console{{}, {}, display};
 };
 
 TEST(Dialogue, WorkedExampleScreens) {

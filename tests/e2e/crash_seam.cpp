@@ -1,60 +1,42 @@
 // The crash seam of the test build of the program (emecalc_crash_seam), never of the installed
-// one: EMECALC_TEST_CRASH=<how>:<character> makes the program fail the moment it takes that
-// key, during an entry or a pause alike. <how> is segv (the signal of a bad memory access),
-// abort, throw (an out-of-memory exception escaping the dialogue) or terminate.
+// one: EMECALC_TEST_CRASH=<how>:<character> makes the program fail the moment that key
+// arrives for the dialogue, during an entry or a pause alike. <how> is segv (the signal of a
+// bad memory access), abort, throw (an out-of-memory exception escaping the dialogue) or
+// terminate.
 
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <new>
 #include <string>
 
-#include "console/key_source.h"
+#include "console/key.h"
 
 namespace emecalc {
 namespace {
 
 enum class Crash { Segv, Abort, Throw, Terminate };
 
-class CrashingKeys : public KeySource {
- public:
-  CrashingKeys(KeySource& keys, Crash crash, std::uint8_t trigger)
-      : keys_(keys), crash_(crash), trigger_(trigger) {}
-  bool KeyWaiting() override { return keys_.KeyWaiting(); }
-  std::optional<Key> NextKey() override {
-    std::optional<Key> key = keys_.NextKey();
-    if (key && key->code == trigger_) Fail();
-    return key;
+[[noreturn]] void Fail(Crash crash) {
+  switch (crash) {
+    case Crash::Segv:
+      raise(SIGSEGV);
+      break;
+    case Crash::Abort:
+      break;
+    case Crash::Throw:
+      throw std::bad_alloc();
+    case Crash::Terminate:
+      std::terminate();
   }
-  void DiscardTypedAhead() override { keys_.DiscardTypedAhead(); }
-  bool IsConsole() const override { return keys_.IsConsole(); }
-
- private:
-  void Fail() const {
-    switch (crash_) {
-      case Crash::Segv:
-        raise(SIGSEGV);
-        break;
-      case Crash::Abort:
-        std::abort();
-      case Crash::Throw:
-        throw std::bad_alloc();
-      case Crash::Terminate:
-        std::terminate();
-    }
-  }
-
-  KeySource& keys_;
-  Crash crash_;
-  std::uint8_t trigger_;
-};
+  std::abort();
+}
 
 }  // namespace
 
 // Declared where the program's main is, in its test build only.
-std::function<std::unique_ptr<KeySource>(KeySource& terminal_keys)> TestSeams() {
+std::function<void(Key)> TestSeams() {
   const char* setting = std::getenv("EMECALC_TEST_CRASH");
   if (setting == nullptr) return {};
   const std::string how(setting);
@@ -66,8 +48,8 @@ std::function<std::unique_ptr<KeySource>(KeySource& terminal_keys)> TestSeams() 
   if (kind == "abort") crash = Crash::Abort;
   if (kind == "throw") crash = Crash::Throw;
   if (kind == "terminate") crash = Crash::Terminate;
-  return [crash, trigger](KeySource& keys) -> std::unique_ptr<KeySource> {
-    return std::make_unique<CrashingKeys>(keys, crash, trigger);
+  return [crash, trigger](Key key) {
+    if (key.code == trigger) Fail(crash);
   };
 }
 

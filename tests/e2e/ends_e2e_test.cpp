@@ -174,6 +174,30 @@ TEST_F(Ends, TerminationWhileBlockedInAWrite) {
   }
 }
 
+// SIGINT while the program is blocked writing its transcript into a pipe whose reader does not
+// read (emecalc < runs > fifo): nothing moves, so the interrupt stops the program at once, by
+// SIGINT (130), keeping what it wrote, rather than waiting as a Ctrl-Break that the next pause
+// would drop.
+TEST_F(Ends, InterruptWhileBlockedInAWriteStopsTheProgram) {
+  const std::string many = ManyRuns();
+  Child child(Reading(many));
+  const auto deadline = Clock::now() + kPatience;
+  while (Waiting(child.out()) < 60000 && Clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(5));
+  std::this_thread::sleep_for(milliseconds(100));
+  ASSERT_TRUE(child.Running()) << "ended before the signal";
+  kill(child.pid(), SIGINT);
+  const auto sent = Clock::now();
+  EXPECT_EQ(child.Wait(), 130);
+  EXPECT_LT(Clock::now() - sent, kWithinASecond);
+  EXPECT_EQ(child.Err(), "");
+  const std::string kept = ReadToEnd(child.out());
+  EXPECT_GE(kept.size(), std::size_t{60000});
+  // What it wrote is the start of the run's transcript, the introduction first.
+  EXPECT_EQ(kept.substr(0, 66),
+            "This program calculates EME station capability based on the method");
+}
+
 // Every failed write of the program's output, in every mode, with the same message form; a
 // reader that has gone away ends the program by SIGPIPE even where SIGPIPE was ignored.
 TEST_F(Ends, WriteFailuresInEveryMode) {

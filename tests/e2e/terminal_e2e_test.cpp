@@ -1007,6 +1007,9 @@ TEST(TerminalEndToEnd, UnknownTerminalTypeOfAKnownFamilyUsesItsBaseEntry) {
     EXPECT_EQ(message, "");  // said only after the end
     program.Type(" ");
     ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
+    // The signal comes while the entry waits for a key, not while the screen is still being
+    // written: a SIGTERM that finds a write blocked ends at once, before any notice.
+    ASSERT_TRUE(program.WaitUntilWaitingForKey());
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(), 143);
     ReadAvailable(err[0], message);

@@ -6,6 +6,7 @@
  * texts of values from the screens' own table. Prints each failed check and ends with status 1
  * when there is one. */
 #include <emecalc.h>
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -105,6 +106,22 @@ static const struct failure_row failure_rows[] = {
      "7F76:0194",
      "Illegal function call",
      "logarithm of a noise power with a receiver bandwidth of -3 Hz"},
+    /* Values no screen can enter meet the same checks: the logarithm of +infinity and of a
+       NaN is 6, and the cause shows the value's text. */
+    {"an infinite transmit power",
+     {INFINITY, 1, 22, 252, 22, .5f, .8f, 50, -1},
+     8,
+     EMECALC_OVERFLOW,
+     "7F76:0164",
+     "Overflow",
+     "logarithm of a transmit power of 1.#INF W"},
+    {"a transmit power that is not a number",
+     {NAN, 1, 22, 252, 22, .5f, .8f, 50, -1},
+     8,
+     EMECALC_OVERFLOW,
+     "7F76:0164",
+     "Overflow",
+     "logarithm of a transmit power of 1.#NAN W"},
     /* The longest cause there is, with the longest texts of its two values. */
     {"the longest cause",
      {500, 1, 22, 252, 22, -1.234567e-38f, -1.234567e+38f, 50, -1},

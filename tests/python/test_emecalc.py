@@ -49,6 +49,7 @@ def test_worked_example():
     # Numbers give the same station as their texts.
     assert emecalc.solve([500, 1, 22, 252, 22, 0.5, 0.8, 50, -1]) == station
     assert emecalc.solve(np.array([500, 1, 22, 252, 22, 0.5, 0.8, 50, -1], np.float32)) == station
+    assert emecalc.solve(value for value in WORKED) == station
 
 
 def test_failure_carries_message_cause_location_and_number():
@@ -293,7 +294,7 @@ def test_the_stored_values_bit_for_bit(stored_values):
 # ---- The documentation's example --------------------------------------------------------------
 
 
-def test_the_example_runs_as_the_documentation_shows_it():
+def test_the_example_runs_as_the_documentation_shows_it(program):
     docs = Path(__file__).resolve().parents[2] / "docs"
     example = docs / "examples" / "python_example.py"
     assert f"```python\n{example.read_text()}```" in (docs / "modules.md").read_text()
@@ -301,9 +302,15 @@ def test_the_example_runs_as_the_documentation_shows_it():
     lines = run.stdout.splitlines()
     assert lines[0] == "signal-to-noise ratio: 7.527573 dB"
     assert lines[1] == "Illegal function call at 7F76:0164: logarithm of a transmit power of 0 W"
+    moon = json.loads(subprocess.run(
+        [program, "--moon", "--format=json", "--locator", "JO60lj", "--at", "2027-01-03T20:00Z",
+         "--frequency", "1296"], capture_output=True, text=True, check=True).stdout,
+        parse_float=str)
+    assert lines[2] == (f"Moon: elevation {moon['elevation_deg']} deg, "
+                        f"path loss {moon['path_loss_db']} dB")
     # The sweep: 100 W to 1500 W, each ratio 10 log10 of the power ratio above the one before.
-    powers = [float(line.split()[0]) for line in lines[3:]]
-    ratios = [float(line.split()[1]) for line in lines[3:]]
+    powers = [float(line.split()[0]) for line in lines[4:]]
+    ratios = [float(line.split()[1]) for line in lines[4:]]
     assert powers == [100.0 * k for k in range(1, 16)]
     for power, ratio in zip(powers, ratios):
         assert math.isclose(ratio, 7.527573 + 10 * math.log10(power / 500), abs_tol=2e-5)

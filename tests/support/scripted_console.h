@@ -2,21 +2,24 @@
 
 // A console without a terminal: keys from a script, the screen read back from the model.
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "console/console.h"
 #include "console/key.h"
+#include "console/keyboard.h"
 
 namespace emecalc::testing {
 
-// Keys arrive in batches. The keys of the current batch are "typed ahead": KeyWaiting is true
-// for them and DiscardTypedAhead drops them. When the batch is used up, NextKey brings in the
-// next one, as if the user typed it while the program waited. After the last batch the input
-// has ended.
-class ScriptedKeys : public KeySource {
+// Keys arrive in batches. The keys of the current batch are "typed ahead": they stand in the
+// console's queue, where DiscardTypedAhead drops them. When the batch is used up and the
+// program waits for a key, the next one comes in (Drive), as if the user typed it while the
+// program waited. After the last batch the input has ended.
+class ScriptedKeys {
  public:
   explicit ScriptedKeys(bool is_console = true) : is_console_(is_console) {}
 
@@ -33,43 +36,69 @@ class ScriptedKeys : public KeySource {
   }
   // Adds keys to the batch already typed ahead (before the program looks at the keyboard).
   ScriptedKeys& Now(const std::string& text) {
-    for (char c : text) current_.push_back(CharacterKey(static_cast<std::uint8_t>(c)));
+    for (char c : text) now_.push_back(CharacterKey(static_cast<std::uint8_t>(c)));
     return *this;
   }
   ScriptedKeys& Now(const std::vector<Key>& keys) {
-    current_.insert(current_.end(), keys.begin(), keys.end());
+    now_.insert(now_.end(), keys.begin(), keys.end());
     return *this;
   }
 
-  bool KeyWaiting() override { return !current_.empty(); }
-  std::optional<Key> NextKey() override {
+  // Puts the keys typed ahead into the console's queue, and marks the keys as typed or not.
+  void Attach(Console& console) {
+    queue_ = &console.keys;
+    queue_->typed = is_console_;
+    queue_->keys.insert(queue_->keys.end(), now_.begin(), now_.end());
+    now_.clear();
+  }
+  // The program waits for a key and none is queued: the next batch, or the end of the input.
+  void Arrive() {
     ++waits_;
-    while (current_.empty()) {
-      if (batches_.empty()) return std::nullopt;
-      current_ = std::move(batches_.front());
+    while (queue_->keys.empty() && !batches_.empty()) {
+      queue_->keys.insert(queue_->keys.end(), batches_.front().begin(), batches_.front().end());
       batches_.pop_front();
     }
-    Key key = current_.front();
-    current_.pop_front();
-    return key;
+    if (queue_->keys.empty()) queue_->ended = true;
   }
-  void DiscardTypedAhead() override {
-    discarded_ += static_cast<int>(current_.size());
-    current_.clear();
-  }
-  bool IsConsole() const override { return is_console_; }
 
-  int discarded() const { return discarded_; }
+  bool IsConsole() const { return is_console_; }
+  int discarded() const { return queue_ == nullptr ? 0 : static_cast<int>(queue_->dropped); }
   int waits() const { return waits_; }
-  bool exhausted() const { return current_.empty() && batches_.empty(); }
+  bool exhausted() const {
+    return batches_.empty() && now_.empty() && (queue_ == nullptr || queue_->keys.empty());
+  }
 
  private:
   bool is_console_;
-  std::deque<Key> current_;
+  KeyQueue* queue_ = nullptr;
+  std::deque<Key> now_;
   std::deque<std::deque<Key>> batches_;
   int waits_ = 0;
-  int discarded_ = 0;
 };
+
+// A step of the program, run as a front-end's loop runs it, on scripted keys: presents the
+// screen each time it waits, brings in the next batch when it waits for a key and none is
+// queued, and ends each timed pause at once (noting it in pauses). Returns what the step
+// returned; a step that ended instead throws its ending (ProgramEnd, BreakRequested,
+// RunTimeFailure), so that a test can expect it.
+template <typename T>
+T Drive(Console& console, ScriptedKeys& keys, Task<T> task,
+        std::vector<std::chrono::milliseconds>* pauses = nullptr) {
+  keys.Attach(console);
+  task.Start();
+  while (!task.Over()) {
+    console.display.Present(console.state);
+    if (console.wait.what == Awaiting::Pause) {
+      if (pauses != nullptr) pauses->push_back(console.wait.pause);
+    } else if (console.keys.keys.empty() && !console.keys.ended) {
+      keys.Arrive();
+    }
+    ResumeWait(console);
+  }
+  if (const std::optional<Ending>& ending = task.EndingOf())
+    std::visit([](const auto& end) { throw end; }, *ending);
+  return task.Result();
+}
 
 // The cursor as one Present call showed it.
 struct PresentedCursor {
@@ -91,7 +120,7 @@ class RecordingDisplay : public Display {
   }
   void Bell() override { ++bells; }
   void BeforeClear(const ConsoleState& state) override { cleared_screens.push_back(state.screen); }
-  bool IsConsole() const override { return is_console_; }
+  bool ShowsScreen() const override { return is_console_; }
   void End(const ConsoleState& state) override {
     ++ends;
     at_end = state;

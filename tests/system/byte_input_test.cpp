@@ -126,7 +126,7 @@ TEST(ByteInput, AByteOrderMarkArrivingInPiecesOnANonBlockingPipe) {
 }
 
 // A directory, or a descriptor that is not open, cannot be read: the reason goes up.
-TEST(ByteInput, AnInputThatCannotBeReadIsRaisedWithItsReason) {
+TEST(ByteInput, AnInputThatCannotBeReadEndsWithItsReason) {
   struct Case {
     const char* what;
     int fd;
@@ -139,12 +139,9 @@ TEST(ByteInput, AnInputThatCannotBeReadIsRaisedWithItsReason) {
     SCOPED_TRACE(c.what);
     ByteInput input;
     input.fd = c.fd;
-    try {
-      ReadInputByte(input);
-      ADD_FAILURE() << "read without a failure";
-    } catch (const InputUnreadable& failure) {
-      EXPECT_EQ(failure.error, c.error);
-    }
+    EXPECT_EQ(ReadInputByte(input), std::nullopt);
+    ASSERT_TRUE(input.failure) << "read without a failure";
+    EXPECT_EQ(input.failure->error, c.error);
     EXPECT_TRUE(input.ended);
   }
   close(folder);

@@ -4,9 +4,9 @@
 // sessions from a fixed seed.
 //
 // Usage: node compare_with_native.mjs NATIVE_PROGRAM NODE_ENTRY.js [RANDOM_SESSIONS]
-import { spawn } from 'node:child_process';
-import { closeSync, openSync, readdirSync, readFileSync } from 'node:fs';
-import { availableParallelism } from 'node:os';
+import { execFileSync, spawn } from 'node:child_process';
+import { closeSync, constants, mkdtempSync, openSync, readdirSync, readFileSync, readSync } from 'node:fs';
+import { availableParallelism, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
 import assert from 'node:assert/strict';
@@ -203,8 +203,20 @@ function runEnd(command, args, setup) {
       return fd;
     };
     const stdin = setup.stdin === 'folder' ? open('.', 'r') : 'pipe';
-    const stdout = setup.stdout === 'full' ? open('/dev/full', 'w') : 'pipe';
-    const child = spawn(command, args, { stdio: [stdin, stdout, 'pipe'] });
+    // A reader that does not read (emecalc < runs > fifo): a FIFO whose reading end is read only
+    // once the program has ended, so that its writes block.
+    let stalled = -1;
+    let stdout = setup.stdout === 'full' ? open('/dev/full', 'w') : 'pipe';
+    if (setup.stdout === 'stalled') {
+      const fifo = join(mkdtempSync(join(tmpdir(), 'emecalc-fifo-')), 'out');
+      execFileSync('mkfifo', [fifo]);
+      stalled = openSync(fifo, constants.O_RDONLY | constants.O_NONBLOCK);
+      stdout = open(fifo, 'w');
+    }
+    // A closed standard output: the shell closes it before it starts the program.
+    const child = setup.stdout === 'closed'
+      ? spawn('sh', ['-c', 'exec "$0" "$@" >&-', command, ...args], { stdio: [stdin, 'ignore', 'pipe'] })
+      : spawn(command, args, { stdio: [stdin, stdout, 'pipe'] });
     opened.forEach((fd) => closeSync(fd));
     const out = [];
     const err = [];
@@ -212,11 +224,24 @@ function runEnd(command, args, setup) {
     else if (child.stdout) child.stdout.on('data', (chunk) => out.push(chunk));
     child.stderr.on('data', (chunk) => err.push(chunk));
     child.on('error', reject);
-    child.on('close', (status, signal) =>
-      resolve({ status, signal, out: Buffer.concat(out), err: Buffer.concat(err).toString() }));
+    child.on('close', (status, signal) => {
+      if (stalled >= 0) {
+        const piece = Buffer.alloc(65536);
+        for (let got; (got = readSync(stalled, piece)) > 0;) out.push(Buffer.from(piece.subarray(0, got)));
+        closeSync(stalled);
+      }
+      resolve({ status, signal, out: Buffer.concat(out), err: Buffer.concat(err).toString() });
+    });
     if (child.stdin) {
       child.stdin.on('error', () => {});
-      if (setup.signal) {
+      if (setup.signal && setup.stdout === 'stalled') {
+        // All of the input, then the signal while a write of the transcript is blocked; a
+        // program that goes on waiting is killed in the end, which fails the comparison.
+        child.stdin.end(setup.input);
+        setTimeout(() => child.kill(setup.signal), 700);
+        const patience = setTimeout(() => child.kill('SIGKILL'), 5000);
+        child.on('exit', () => clearTimeout(patience));
+      } else if (setup.signal) {
         // Part of an entry, then the signal while the program waits for the rest.
         child.stdin.write(setup.input);
         setTimeout(() => child.kill(setup.signal), 700);
@@ -234,11 +259,15 @@ test('the ends from outside', async (t) => {
     'standard output /dev/full': { stdout: 'full', input: worked },
     'a reader that has gone': { stdout: 'gone', input: Buffer.from('\n'.repeat(5000) + lines(['500']).repeat(3000)) },
     'a folder as standard input': { stdin: 'folder' },
+    'standard output closed': { stdout: 'closed', input: worked },
     'SIGTERM in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGTERM' },
     'SIGHUP in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGHUP' },
     'SIGINT in an entry': { input: Buffer.from('\n500\n1\n2'), signal: 'SIGINT' },
     'SIGTERM at a pause': { input: Buffer.from(''), signal: 'SIGTERM' },
     'SIGINT at a pause': { input: Buffer.from(''), signal: 'SIGINT' },
+    'SIGINT while a write is blocked': {
+      stdout: 'stalled', signal: 'SIGINT', input: Buffer.from('\n' + worked.toString('latin1').slice(1).replace(/n\n$/, 'y\n').repeat(2000)),
+    },
   };
   // All at once: the signal cases each wait for their moment.
   const results = await Promise.all(Object.values(cases).map((setup) =>
@@ -249,6 +278,13 @@ test('the ends from outside', async (t) => {
       assert.equal(web.err, native.err, 'error output');
       assert.equal(web.signal, native.signal, 'the signal that ended it');
       assert.equal(web.status, native.status, 'exit status');
+      if (cases[name].stdout === 'stalled') {
+        // Each wrote as much as its pipe took before the signal: the same transcript so far.
+        const [shorter, longer] = web.out.length < native.out.length ? [web.out, native.out] : [native.out, web.out];
+        assert.ok(shorter.length > 60000, 'the pipe was full');
+        assert.ok(longer.subarray(0, shorter.length).equals(shorter), 'the same transcript so far');
+        return;
+      }
       assert.ok(web.out.equals(native.out),
         `transcript:\n--- native\n${native.out}\n--- web\n${web.out}`);
     });

@@ -235,6 +235,92 @@ test('the stored values bit for bit under node', async () => {
   assert.ok(solves > 300000 && failures > 10000, `${solves} solves, ${failures} failures`);
 });
 
+// ---- The Moon against --moon --------------------------------------------------------------------
+
+const moonFields = {
+  azimuth_deg: (m) => m.view.azimuth_deg, elevation_deg: (m) => m.view.elevation_deg,
+  declination_deg: (m) => m.view.declination_deg, distance_km: (m) => m.view.distance_km,
+  path_loss_db: (m) => m.path_loss_db, doppler_hz: (m) => m.doppler_hz,
+  echo_delay_s: (m) => m.echo_delay_s, dx_azimuth_deg: (m) => m.dx_view.azimuth_deg,
+  dx_elevation_deg: (m) => m.dx_view.elevation_deg, dx_distance_km: (m) => m.dx_view.distance_km,
+  dx_path_loss_db: (m) => m.dx_path_loss_db, dx_doppler_hz: (m) => m.dx_doppler_hz,
+};
+// --moon's JSON lines with every number kept as the text the program wrote.
+const moonRows = (args) => execFileSync(nativeProgram, ['--moon', '--format=json', ...args], { encoding: 'utf8' })
+  .trimEnd().split('\n').filter((line) => line !== '')
+  .map((line) => JSON.parse(line.replace(/: (-?[0-9.]+)/g, ': "$1"')));
+// The value with as many decimals as the program's text has.
+const shown = (value, like) => value.toFixed(like.includes('.') ? like.split('.')[1].length : 0);
+const isoSeconds = (date) => date.toISOString().replace(/\.\d{3}Z$/, 'Z');
+
+const moonCases = (() => {
+  const m = generator(1969);
+  const position = () => [(m.next() * 179.8 - 89.9).toFixed(4), (m.next() * 359.8 - 179.9).toFixed(4),
+    (m.next() * 3000).toFixed(0)].join(',');
+  return Array.from({ length: 12 }, (_, i) => ({
+    here: position(), there: i % 2 ? position() : null, frequency: m.pick([50, 144, 432, 1296, 10368]),
+    start: new Date(Date.UTC(1900, 0, 1) + Math.floor(m.next() * 200 * 365 * 86400) * 1000),
+  }));
+})();
+
+test('the Moon under node as --moon gives it, to the digits it writes', async () => {
+  const compared = new Set();
+  for (const { here, there, frequency, start } of moonCases) {
+    const end = new Date(start.getTime() + 20 * 3600 * 1000);
+    const args = ['--position', here, '--frequency', String(frequency), '--from', isoSeconds(start),
+      '--to', isoSeconds(end), '--step', '47m', ...(there ? ['--dx-position', there] : [])];
+    const rows = moonRows(args);
+    assert.equal(rows.length, 26);
+    const station = here.split(',').map(Number);
+    const dx = there ? there.split(',').map(Number) : undefined;
+    for (const row of rows) {
+      const seen = await emecalc.moon(station, row.time_utc, frequency, dx);
+      assert.equal(isoSeconds(seen.time), row.time_utc);
+      assert.equal(seen.dx_view === null, dx === undefined);
+      for (const [name, text] of Object.entries(row)) {
+        if (name === 'time_utc') continue;
+        assert.equal(shown(moonFields[name](seen), text), text, `${args.join(' ')} at ${row.time_utc}: ${name}`);
+        compared.add(name);
+      }
+    }
+  }
+  assert.deepEqual([...compared].sort(), Object.keys(moonFields).sort());
+});
+
+test('the Moon\'s windows under node as --moon --windows gives them', async () => {
+  for (const [args, station, dx, elevation] of [
+    [['--locator', 'JO60LJ'], 'JO60LJ', undefined, 10],
+    [['--locator', 'JO60LJ', '--dx', 'FN42'], 'jo60lj', 'FN42', 0],
+    [['--position', '-33.9,18.4,50', '--dx', 'QF22'], [-33.9, 18.4, 50], 'QF22', 5],
+  ]) {
+    const rows = moonRows([...args, '--windows', '--min-elevation', String(elevation),
+      '--from', '2027-01-03T00:00Z', '--to', '2027-01-17T00:00Z']);
+    assert.ok(rows.length > 0, args.join(' '));
+    const windows = await emecalc.moonWindows(station, new Date('2027-01-03T00:00:00Z'),
+      '2027-01-17T00:00Z', elevation, dx);
+    assert.deepEqual(windows.map(({ start, end }) => [isoSeconds(start), isoSeconds(end)]),
+      rows.map((row) => [row.start_utc, row.end_utc]), args.join(' '));
+  }
+});
+
+test('the Moon refuses what is outside its ranges', async () => {
+  assert.deepEqual(await emecalc.readLocator('JO60'), { latitude_deg: 50.5, longitude_deg: 13, height_m: 0 });
+  for (const [call, kind] of [
+    [() => emecalc.moon([91, 0], '2027-01-03T20:00Z', 1296), RangeError],
+    [() => emecalc.moon([0, 181, 0], '2027-01-03T20:00Z', 1296), RangeError],
+    [() => emecalc.moon('JO60', '2027-01-03T20:00Z', 0), RangeError],
+    [() => emecalc.moon('JO60', '1899-12-31T23:59:59Z', 1296), RangeError],
+    [() => emecalc.moon('JO60', '2027-02-30T00:00Z', 1296), RangeError],
+    [() => emecalc.moon('JO60', new Date(Number.NaN), 1296), RangeError],
+    [() => emecalc.moon('XX99', '2027-01-03T20:00Z', 1296), RangeError],
+    [() => emecalc.moon('JO60', 1798574400, 1296), TypeError],
+    [() => emecalc.moon({ latitude_deg: '50', longitude_deg: 13 }, '2027-01-03T20:00Z', 1296), TypeError],
+    [() => emecalc.moonWindows('JO60', '2027-01-04T00:00Z', '2027-01-03T00:00Z'), RangeError],
+  ]) {
+    await assert.rejects(call(), kind, String(call));
+  }
+});
+
 // ---- The examples and the types ---------------------------------------------------------------
 
 test('the documentation shows the examples as they are', () => {
@@ -249,8 +335,10 @@ test('the node example runs from the installed package', () => {
   copyFileSync(join(examples, 'node_example.mjs'), join(project, 'node_example.mjs'));
   const lines = execFileSync(process.execPath, ['node_example.mjs'], { cwd: project, encoding: 'utf8' })
     .trimEnd().split('\n');
+  const [row] = moonRows(['--locator', 'JO60lj', '--at', '2027-01-03T20:00Z', '--frequency', '1296']);
   assert.deepEqual(lines, ['signal-to-noise ratio: 7.527573 dB',
-    'Illegal function call at 7F76:0164: logarithm of a transmit power of 0 W']);
+    'Illegal function call at 7F76:0164: logarithm of a transmit power of 0 W',
+    `Moon: elevation ${row.elevation_deg} deg, path loss ${row.path_loss_db} dB`]);
 });
 
 test('the type declarations hold for a TypeScript user', () => {
@@ -302,6 +390,24 @@ test('in headless Chromium: the page example, and the random stations as under n
     }, stations);
     assertAsCommandLine(inBrowser);
     assert.deepEqual(inBrowser, inNode);
+    // The Moon in the browser is the Moon under node, to the last bit.
+    const moonIn = async (module, cases) => {
+      const results = [];
+      for (const { here, there, frequency, start } of cases) {
+        const seen = await module.moon(here.split(',').map(Number), start, frequency,
+          there ? there.split(',').map(Number) : undefined);
+        results.push({ ...seen, time: seen.time.getTime() });
+      }
+      results.push((await module.moonWindows('JO60LJ', '2027-01-03T00:00Z', '2027-01-10T00:00Z', 10, 'FN42'))
+        .map(({ start, end }) => [start.getTime(), end.getTime()]));
+      return results;
+    };
+    const cases = moonCases.map((c) => ({ ...c, start: c.start.toISOString() }));
+    const moonInBrowser = await page.evaluate(async (list, source) => {
+      const module = await import('./node_modules/emecalc/index.js');
+      return (0, eval)(source)(module, list);  // eslint-disable-line no-eval
+    }, cases, moonIn.toString());
+    assert.deepEqual(moonInBrowser, await moonIn(emecalc, cases));
     assert.deepEqual(complaints, []);
   } finally {
     await chromium.close();

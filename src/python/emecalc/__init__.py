@@ -14,7 +14,8 @@ A station is nine quantities, in this order (their names are QUANTITIES):
 
 The unknown is given as a negative value; when several are negative, the last of them is
 solved. The values are single-precision numbers and the solve is that of the emecalc program,
-bit for bit: the same values, the same texts, the same failures.
+bit for bit: the same values, the same texts, the same failures. moon and moon_windows give the
+Moon for a station as the program's --moon does.
 
     >>> import emecalc
     >>> station = emecalc.solve([500, 1, 22, 252, 22, ".5", ".8", 50, -1])
@@ -25,18 +26,27 @@ bit for bit: the same values, the same texts, the same failures.
 from __future__ import annotations
 
 from dataclasses import dataclass
-from typing import Any, Dict, Sequence, Tuple, Union
+from typing import Any, Dict, Iterable, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _emecalc
+from ._moon import Moon, MoonView, MoonWindow, Station, moon, moon_windows, read_locator, read_time
 
 __all__ = [
     "QUANTITIES",
+    "Moon",
+    "MoonView",
+    "MoonWindow",
     "Solution",
     "SolveError",
+    "Station",
     "format_value",
+    "moon",
+    "moon_windows",
+    "read_locator",
+    "read_time",
     "read_value",
     "solve",
     "solve_many",
@@ -91,13 +101,15 @@ class SolveError(Exception):
         return (type(self), (self.error, self.cause, self.location, self.number))
 
 
-def solve(values: Sequence[Value]) -> Solution:
+def solve(values: Iterable[Value]) -> Solution:
     """Solves one station: nine numbers or texts, V1 to V9, the unknown negative.
 
     A text is read as the entry screen reads it ("1E3", "1D3", "&HFF", "1 000"), and so is an
     integer, by its digits; a float is rounded to single precision. A value that does not read
     raises ValueError; a station that cannot be solved raises SolveError.
     """
+    if not isinstance(values, (list, tuple, str)):
+        values = list(values)  # any iterable: a generator, a NumPy array
     error, unknown, solved, texts, location, message, cause = _emecalc.solve(values)
     if error == -1:
         raise SolveError(_NOTHING_TO_SOLVE, "", "", -1)

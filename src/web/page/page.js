@@ -1,6 +1,7 @@
 // The page around the program: draws its 80 by 25 screen as text and tells a screen reader what
 // it shows, turns the keyboard's events, the on-screen keyboard's input and pastes into PC key
-// codes for it, shows the list of keys, and starts it (from a web server, or from the disk).
+// codes for it, shows the list of keys, and starts it (from a web server, or from the disk),
+// handing it to the Moon's panel (moon.js) once it runs.
 'use strict';
 
 (function () {
@@ -33,10 +34,16 @@
   const codeOfGlyph = new Map(); // typed characters of the code page's upper half
   let solvedAttribute = -1;      // the attribute of the results line of the solved value
 
-  function start(glyphTable, solved) {
+  const keyTable = new Map();    // the keyboard's keys by name: character code | scan code << 8
+
+  function start(glyphTable, solved, keys) {
     glyphs = Array.from(glyphTable, (point) => String.fromCodePoint(point));
     for (let code = 128; code < 256; ++code) codeOfGlyph.set(glyphs[code], code);
     solvedAttribute = solved;
+    for (const line of keys.split('\n')) {
+      const [name, code, scan] = line.split(' ');
+      if (name) keyTable.set(name, Number(code) | (Number(scan) << 8));
+    }
   }
 
   // One row as runs of cells of the same attribute; characters outside printable ASCII sit in
@@ -167,18 +174,19 @@
 
   // --- Keys ---------------------------------------------------------------------------------
 
-  const queue = [];       // keys not yet taken: character code | scan code << 8
-  let waiter = null;      // the program's wait for a key, when it waits
+  let giveKey = null;     // hands a key to the program, once it listens
+  const early = [];       // keys typed before the program listens: character | scan << 8
   let discardedAt = -1;   // events of keys pressed before this time are dropped
 
+  // The keys of one event (a key, or the text of a paste) go to the program together: it queues
+  // them all, then takes them as it goes on, as keys typed ahead.
   function putKeys(keys) {
     if (!running || keys.length === 0) return;
-    queue.push(...keys);
-    if (waiter) {
-      const wake = waiter;
-      waiter = null;
-      wake(queue.shift());
+    if (giveKey === null) {
+      early.push(...keys);
+      return;
     }
+    keys.forEach((key, i) => giveKey(key, i + 1 < keys.length));
   }
 
   const page = {
@@ -186,52 +194,38 @@
     present,
     bell,
     end,
-    keyWaiting: () => queue.length > 0,
-    takeKey: () => queue.shift(),
-    whenKey: (wake) => { waiter = wake; },
+    listen: (give) => {
+      giveKey = give;
+      putKeys(early.splice(0));
+    },
     discardKeys: () => {
-      queue.length = 0;
       discardedAt = performance.now();
     },
   };
 
   const character = (code) => code;
-  const extended = (scan) => scan << 8;
-  const kCtrlBreak = 0;
+  // A key of the program's table by its name ("Up", "Ctrl-F1", "Alt-Q", "Enter"), or undefined.
+  const named = (name) => keyTable.get(name);
 
-  // Scan codes of the cursor and editing keys: alone (and with Shift), with Ctrl, with Alt.
+  // The table's names of the cursor and editing keys.
   const kMovementKeys = {
-    Home: [71, 119, 151], ArrowUp: [72, 141, 152], PageUp: [73, 132, 153],
-    ArrowLeft: [75, 115, 155], ArrowRight: [77, 116, 157], End: [79, 117, 159],
-    ArrowDown: [80, 145, 160], PageDown: [81, 118, 161], Insert: [82, 146, 162],
-    Delete: [83, 147, 163],
+    Home: 'Home', ArrowUp: 'Up', PageUp: 'PageUp', ArrowLeft: 'Left', ArrowRight: 'Right',
+    End: 'End', ArrowDown: 'Down', PageDown: 'PageDown', Insert: 'Insert', Delete: 'Delete',
   };
-  // The scan code of each letter's key, for Alt with a letter.
-  const kLetterScans = {};
-  [['QWERTYUIOP', 16], ['ASDFGHJKL', 30], ['ZXCVBNM', 44]].forEach(([letters, first]) => {
-    [...letters].forEach((letter, i) => { kLetterScans['Key' + letter] = first + i; });
-  });
-  // Alt with the top row's 1 to 9, 0, minus and equals.
-  const kTopRow = ['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8',
-    'Digit9', 'Digit0', 'Minus', 'Equal'];
-  // Ctrl with the punctuation keys that give control codes.
+  // Ctrl with the punctuation keys that give control codes, by the table's names.
   const kCtrlPunctuation = {
-    BracketLeft: character(27), Backslash: character(28), BracketRight: character(29),
-    Digit6: character(30), Minus: character(31), Digit2: extended(3),
+    BracketLeft: '[', Backslash: '\\', BracketRight: ']', Digit6: '6', Minus: '-', Digit2: '2',
+  };
+  // Alt with the top row's 1 to 9, 0, minus and equals.
+  const kTopRow = {
+    Digit1: '1', Digit2: '2', Digit3: '3', Digit4: '4', Digit5: '5', Digit6: '6', Digit7: '7',
+    Digit8: '8', Digit9: '9', Digit0: '0', Minus: '-', Equal: '=',
   };
 
+  // A function key with its modifier, Alt before Ctrl before Shift.
   function functionKey(n, event) {
-    if (n <= 10) {
-      if (event.altKey) return extended(103 + n);
-      if (event.ctrlKey) return extended(93 + n);
-      if (event.shiftKey) return extended(83 + n);
-      return extended(58 + n);
-    }
-    const eleventh = n - 11; // 0 for F11, 1 for F12
-    if (event.altKey) return extended(139 + eleventh);
-    if (event.ctrlKey) return extended(137 + eleventh);
-    if (event.shiftKey) return extended(135 + eleventh);
-    return extended(133 + eleventh);
+    const modifier = event.altKey ? 'Alt-' : event.ctrlKey ? 'Ctrl-' : event.shiftKey ? 'Shift-' : '';
+    return named(modifier + 'F' + n);
   }
 
   // The code of a typed character: printable ASCII as it is, the code page's other characters
@@ -250,22 +244,21 @@
     const alt = event.altKey && !altGraph;
     if (event.metaKey) return null;
     const key = event.key;
-    if (key === 'Cancel' || (ctrl && key === 'Pause')) return kCtrlBreak;
-    if (key in kMovementKeys) return extended(kMovementKeys[key][alt ? 2 : ctrl ? 1 : 0]);
+    if (key === 'Cancel' || (ctrl && key === 'Pause')) return named('Ctrl-Break');
+    if (key in kMovementKeys) return named((alt ? 'Alt-' : ctrl ? 'Ctrl-' : '') + kMovementKeys[key]);
     const f = /^F([1-9]|1[0-2])$/.exec(key);
     if (f) return functionKey(Number(f[1]), event);
     switch (key) {
-      case 'Enter': return character(ctrl ? 10 : 13);
-      case 'Escape': return character(27);
-      case 'Backspace': return character(ctrl ? 127 : 8);
-      case 'Tab': return event.shiftKey ? extended(15) : character(9);
-      case 'PrintScreen': return ctrl ? extended(114) : null;
+      case 'Enter': return named(ctrl ? 'Ctrl-Enter' : 'Enter');
+      case 'Escape': return named('Esc');
+      case 'Backspace': return named(ctrl ? 'Ctrl-Backspace' : 'Backspace');
+      case 'Tab': return named(event.shiftKey ? 'Shift-Tab' : 'Tab');
+      case 'PrintScreen': return ctrl ? named('Ctrl-PrtSc') : null;
       default: break;
     }
     if (alt) {
-      if (event.code in kLetterScans) return extended(kLetterScans[event.code]);
-      const top = kTopRow.indexOf(event.code);
-      if (top >= 0) return extended(120 + top);
+      if (/^Key[A-Z]$/.test(event.code)) return named('Alt-' + event.code.charAt(3));
+      if (event.code in kTopRow) return named('Alt-' + kTopRow[event.code]);
       return null;
     }
     if (ctrl) {
@@ -273,9 +266,9 @@
       // of the screen is selected, and is the break key otherwise.
       if (/^[vV]$/.test(key)) return null;
       if (/^[cC]$/.test(key) && !window.getSelection().isCollapsed) return null;
-      if (/^[a-zA-Z]$/.test(key)) return character(key.toUpperCase().charCodeAt(0) - 64);
-      if (/^Key[A-Z]$/.test(event.code)) return character(event.code.charCodeAt(3) - 64);
-      if (event.code in kCtrlPunctuation) return kCtrlPunctuation[event.code];
+      if (/^[a-zA-Z]$/.test(key)) return named('Ctrl-' + key.toUpperCase());
+      if (/^Key[A-Z]$/.test(event.code)) return named('Ctrl-' + event.code.charAt(3));
+      if (event.code in kCtrlPunctuation) return named('Ctrl-' + kCtrlPunctuation[event.code]);
       return null;
     }
     if ([...key].length === 1) {
@@ -323,8 +316,8 @@
   function keysOfText(text) {
     const keys = [];
     for (const piece of text.replace(/\r\n?/g, '\n')) {
-      if (piece === '\n') keys.push(character(13));
-      else if (piece === '\t') keys.push(character(9));
+      if (piece === '\n') keys.push(named('Enter'));
+      else if (piece === '\t') keys.push(named('Tab'));
       else {
         const code = codeOfCharacter(piece);
         if (code !== null) keys.push(character(code));
@@ -334,6 +327,7 @@
   }
 
   document.addEventListener('paste', (event) => {
+    if (event.target instanceof Element && event.target.closest('input')) return; // the field's
     event.preventDefault();
     putKeys(keysOfText(event.clipboardData.getData('text/plain')));
   });
@@ -345,8 +339,8 @@
   typing.value = kFieldRest;
   typing.addEventListener('input', (event) => {
     if (event.isComposing) return;
-    if (event.inputType === 'deleteContentBackward') putKeys([character(8)]);
-    else if (event.inputType === 'insertLineBreak') putKeys([character(13)]);
+    if (event.inputType === 'deleteContentBackward') putKeys([named('Backspace')]);
+    else if (event.inputType === 'insertLineBreak') putKeys([named('Enter')]);
     else if (event.data) putKeys(keysOfText(event.data));
     typing.value = kFieldRest;
   });
@@ -365,7 +359,7 @@
   document.querySelectorAll('#keys button').forEach((button) => {
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
-      putKeys([Number(button.dataset.code) | (Number(button.dataset.scan || 0) << 8)]);
+      putKeys([named(button.dataset.key)]);
     });
   });
 
@@ -390,16 +384,20 @@
     const scale = Math.min(room.width / (shown.width + frame), room.height / (shown.height + frame));
     return Math.max(4, Math.floor(size * scale * 10) / 10);
   }
+  // The width inside the page's padding, which leaves room for the Moon's panel where it stands
+  // beside the screen.
   function room() {
     const page = document.documentElement;
     const padding = 16;
+    const style = getComputedStyle(page.querySelector('main'));
+    const width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     if (sideBySide.matches) {
       const side = Math.max(about.getBoundingClientRect().width, below.getBoundingClientRect().width);
-      return { width: page.clientWidth - side - 20 - padding, height: page.clientHeight - padding };
+      return { width: width - side - 20, height: page.clientHeight - padding };
     }
     const around = about.getBoundingClientRect().height + below.getBoundingClientRect().height +
       (turn.hidden ? 0 : turn.getBoundingClientRect().height);
-    return { width: page.clientWidth - padding, height: page.clientHeight - around - padding };
+    return { width, height: page.clientHeight - around - padding };
   }
   function fit() {
     turn.hidden = true;
@@ -460,7 +458,7 @@
 
   typing.focus({ preventScroll: true });
   programBytes().then((bytes) => createEmecalc(bytes ? { page: page, wasmBinary: bytes } : { page: page }))
-    .catch((error) => {
+    .then((program) => startMoonPanel(program), (error) => {
       status.textContent = 'The program could not be started: ' + error + '.';
     });
 })();

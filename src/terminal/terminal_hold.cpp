@@ -1,4 +1,4 @@
-#include "terminal/terminal_screen.h"
+#include "terminal/terminal_hold.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -43,8 +43,8 @@ int TerminalRows(int fd) {
   return lines > 0 ? lines : kRowsWithoutSize;
 }
 
-TerminalScreen::TerminalScreen(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
-                               std::optional<std::string> note_at_end)
+TerminalHold::TerminalHold(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
+                           std::optional<std::string> note_at_end)
     : out_fd_(out_fd),
       owns_out_(owns_out),
       draws_(draws),
@@ -67,7 +67,7 @@ TerminalScreen::TerminalScreen(int out_fd, bool owns_out, bool draws, bool keys_
   Send(TakingBytes());
 }
 
-TerminalScreen::~TerminalScreen() {
+TerminalHold::~TerminalHold() {
   try {
     HandBack(rows_ - 1, 0);
   } catch (...) {
@@ -75,7 +75,7 @@ TerminalScreen::~TerminalScreen() {
   }
 }
 
-bool TerminalScreen::SetModes(const termios& modes) {
+bool TerminalHold::SetModes(const termios& modes) {
   while (tcsetattr(out_fd_, TCSADRAIN, &modes) != 0) {
     if (errno != EINTR) return false;
   }
@@ -84,7 +84,7 @@ bool TerminalScreen::SetModes(const termios& modes) {
 
 // A drawing area of the whole terminal (no scrolling region left by another program), and
 // the keypad sending the key sequences of the description.
-std::string TerminalScreen::TakingBytes() const {
+std::string TerminalHold::TakingBytes() const {
   std::string bytes;
   if (draws_) bytes += ExpandedWith(Capability("csr"), 0, rows_ - 1);
   if (keys_from_terminal_) bytes += Expanded(Capability("smkx").c_str());
@@ -92,7 +92,7 @@ std::string TerminalScreen::TakingBytes() const {
 }
 
 // The terminal's own colours, its keypad's normal keys, and its own cursor at a place.
-std::string TerminalScreen::LeavingBytes(int row, int column) const {
+std::string TerminalHold::LeavingBytes(int row, int column) const {
   std::string bytes;
   if (draws_) bytes += Expanded(Capability("sgr0").c_str());
   if (keys_from_terminal_) bytes += Expanded(Capability("rmkx").c_str());
@@ -104,18 +104,18 @@ std::string TerminalScreen::LeavingBytes(int row, int column) const {
   return bytes;
 }
 
-std::string TerminalScreen::CursorStyle(int style) {
+std::string TerminalHold::CursorStyle(int style) {
   cursor_style_changed_ = true;
   return ExpandedWith(cursor_style_, style);
 }
 
-void TerminalScreen::Bell() {
+void TerminalHold::Bell() {
   std::string bell = Capability("bel");
   if (bell.empty()) bell = Capability("flash");
   Send(Expanded(bell.c_str()));
 }
 
-void TerminalScreen::PrepareRescue(int rows) {
+void TerminalHold::PrepareRescue(int rows) {
   rows_ = rows;
   if (!found_modes_) return;
   std::string bytes;
@@ -131,7 +131,7 @@ void TerminalScreen::PrepareRescue(int rows) {
   ArmRescue(out_fd_, *found_modes_, bytes);
 }
 
-void TerminalScreen::HandBack(int row, int column) {
+void TerminalHold::HandBack(int row, int column) {
   if (handed_back_) return;
   handed_back_ = true;
   bool sent = true;
@@ -151,7 +151,7 @@ void TerminalScreen::HandBack(int row, int column) {
   note_at_end_.reset();
 }
 
-void TerminalScreen::Suspend() {
+void TerminalHold::Suspend() {
   if (!taken_ || handed_back_) return;
   Send(LeavingBytes(rows_ - 1, 0));
   SetModes(*found_modes_);
@@ -159,7 +159,7 @@ void TerminalScreen::Suspend() {
   DisarmRescue();
 }
 
-void TerminalScreen::Resume() {
+void TerminalHold::Resume() {
   if (handed_back_ || !found_modes_) return;
   // The modes as they are now, in case they were changed while the program was stopped.
   if (termios modes{}; tcgetattr(out_fd_, &modes) == 0 && !taken_) found_modes_ = modes;
@@ -169,12 +169,12 @@ void TerminalScreen::Resume() {
   Send(TakingBytes());
 }
 
-void TerminalScreen::Send(std::string_view bytes) {
+void TerminalHold::Send(std::string_view bytes) {
   if (hung_up_ || bytes.empty()) return;
   if (!WriteAll(out_fd_, bytes)) FailedToWrite(errno);
 }
 
-void TerminalScreen::FailedToWrite(int error) {
+void TerminalHold::FailedToWrite(int error) {
   // A terminal that has hung up fails every write with EIO, often before its SIGHUP arrives:
   // the hang-up it is, and the key sources end the program on it when they next look.
   if (error == EIO && NoteHangUp()) {
@@ -185,7 +185,7 @@ void TerminalScreen::FailedToWrite(int error) {
   EndOnWriteFailure(FailedOutput::Terminal, error);
 }
 
-void TerminalScreen::ChooseColourMode() {
+void TerminalHold::ChooseColourMode() {
   const int colours = NumberCapability("colors");
   const bool sets_colours = !Capability("setaf").empty() && !Capability("setab").empty();
   if (MonochromeRequested() || !sets_colours || colours < 8) {

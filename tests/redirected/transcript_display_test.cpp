@@ -1,4 +1,4 @@
-#include "terminal/transcript_display.h"
+#include "redirected/transcript_display.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@ TEST(TranscriptDisplay, WritesBeforeEachClearAndOnceAtTheEnd) {
   {
     TranscriptDisplay display(
         fds[1], [&] { ++bells; }, [&] { ++ends; });
-    EXPECT_FALSE(display.IsConsole());
+    EXPECT_FALSE(display.ShowsScreen());
     ConsoleState state;
     display.BeforeClear(state);  // blank: nothing
     Put(state.screen, 1, 1, "one");

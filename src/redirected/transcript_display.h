@@ -19,7 +19,7 @@ class TranscriptDisplay : public Display {
   void Present(const ConsoleState&) override {}
   void Bell() override;
   void BeforeClear(const ConsoleState& state) override;
-  bool IsConsole() const override { return false; }
+  bool ShowsScreen() const override { return false; }
   void End(const ConsoleState& state) override;
 
  private:

@@ -12,7 +12,7 @@ namespace emecalc {
 
 // The program's hold on the terminal: its modes, the bytes that take it over and hand it
 // back, the cursor's look, the bell, and every write to it.
-class TerminalScreen {
+class TerminalHold {
  public:
   // Takes the terminal on out_fd over, with the terminal description loaded for it: no echo,
   // no mapping of carriage returns and line feeds, each key as it is typed; when the keys come
@@ -20,12 +20,12 @@ class TerminalScreen {
   // editor) and its keypad sends the key sequences of the description. Draws on it when draws
   // is set. Opened() tells whether it worked. A note, when given, goes to standard error once
   // the terminal is handed back.
-  TerminalScreen(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
-                 std::optional<std::string> note_at_end = std::nullopt);
-  ~TerminalScreen();
+  TerminalHold(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
+               std::optional<std::string> note_at_end = std::nullopt);
+  ~TerminalHold();
 
-  TerminalScreen(const TerminalScreen&) = delete;
-  TerminalScreen& operator=(const TerminalScreen&) = delete;
+  TerminalHold(const TerminalHold&) = delete;
+  TerminalHold& operator=(const TerminalHold&) = delete;
 
   bool Opened() const { return taken_; }
   int out_fd() const { return out_fd_; }

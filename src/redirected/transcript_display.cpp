@@ -1,4 +1,4 @@
-#include "terminal/transcript_display.h"
+#include "redirected/transcript_display.h"
 
 #include <utility>
 
