@@ -1,6 +1,8 @@
 // The batch solver against what a user would otherwise reach for, side by side on one core:
-// mawk and gawk (named, not whatever `awk` is) and a lean C program (double, strtod, one
-// printf per line: lean_batch_solver.cpp), on two files of stations written by station_files:
+// mawk and gawk (named, not whatever `awk` is) and two lean C programs (double, strtod, the
+// known fields copied through as text: one printf a line from fgets, lean_batch_solver.cpp, or
+// snprintf for the solved value alone between block reads and writes, lean_block_solver.cpp),
+// on two files of stations written by station_files:
 // the benchmark's own (the signal-to-noise ratio unknown on every line; awk runs the one-line
 // formula) and mixed unknowns (the -1 in each of the nine columns in turn; awk runs
 // nine_cases.awk). Each is first checked to give the same solved values as emecalc (within
@@ -150,7 +152,10 @@ int main(int argc, char* argv[]) {
         {"mawk, nine cases", {"mawk", "-F,", "-f", nine_cases, file.path}, {}});
     file.contenders.push_back(
         {"gawk, nine cases", {"gawk", "-F,", "-f", nine_cases, file.path}, {}});
-    file.contenders.push_back({"lean C (strtod, printf)", {LEAN_SOLVER_PROGRAM, file.path}, {}});
+    file.contenders.push_back(
+        {"lean C (fgets, strtod, printf)", {LEAN_SOLVER_PROGRAM, file.path}, {}});
+    file.contenders.push_back(
+        {"lean C (blocks, strtod, snprintf)", {LEAN_BLOCK_SOLVER_PROGRAM, file.path}, {}});
   }
 
   // Peak memory first, while this process is small: a started child's peak counts the pages of

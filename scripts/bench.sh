@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (installing what they need) and runs them: the number forms against the
 # C library's conversions, the C interface's cost per call, the program on a pseudo-terminal,
-# the batch solver against mawk, gawk and a lean C program, the web page in headless Chromium,
+# the batch solver against mawk, gawk and two lean C programs, the web page in headless Chromium,
 # and the Python module's solve_many against the program with the cost of one solve in Python
 # and JavaScript. Prints one table of figures and budgets, and the machine they were measured
 # on; the full outputs stay in build/bench.
@@ -21,7 +21,7 @@ echo "== The C interface per call (Google Benchmark; about half a minute)" >&2
 build/bench/bench/library_bench --benchmark_color=false >build/bench/library.txt 2>&1
 echo "== The program on a pseudo-terminal (about a minute)" >&2
 build/bench/bench/terminal_bench >build/bench/terminal.txt
-echo "== The batch solver against mawk, gawk and a lean C program on a million stations (about 3 minutes)" >&2
+echo "== The batch solver against mawk, gawk and two lean C programs on a million stations (about 4 minutes)" >&2
 taskset -c 0 build/bench/bench/batch_bench --folder build/bench >build/bench/batch.txt
 echo "== The web page in headless Chromium (about half a minute)" >&2
 ensure_packages "${WEB_TEST_PACKAGES[@]}"

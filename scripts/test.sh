@@ -266,7 +266,7 @@ stage_web() {
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
-  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts" "$test_build/emecalc"
   echo "Screenshots of the page: $build/web/artefacts"
   node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }
@@ -460,9 +460,11 @@ stage_libcxx_sanitize() {
   local reports
   reports="$(cd "$folder" && pwd)/reports"
   rm -rf "$reports" && mkdir -p "$reports"
+  # Label once: the check of every decimal written as typed, a minute here and 8 s in quick,
+  # which runs it.
   ASAN_OPTIONS="$asan_options:log_path=$reports/asan" \
     UBSAN_OPTIONS="$ubsan_options:log_path=$reports/ubsan" \
-    ctest --test-dir "$folder" -LE exhaustive --output-on-failure -j "$jobs" || status=$?
+    ctest --test-dir "$folder" -LE 'exhaustive|once' --output-on-failure -j "$jobs" || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     cat "$reports"/*
     echo "Sanitizer reports: see above (also in $reports)" >&2

@@ -123,10 +123,10 @@ bool IsHeader(const Fields& fields) {
 }
 
 // The station of a line of nine plain decimals separated by commas, the line most batches are
-// made of, made in `record` (a fresh one); false for any other line, which the general reading
-// below takes. Such a line is no comment, no header (a name begins with a letter), has no
-// semicolon and no blank, so the general reading would split it at its commas the same way and
-// read each field as this plain decimal.
+// made of, made in `record` in place of what it held; false for any other line, which the
+// general reading below takes. Such a line is no comment, no header (a name begins with a letter),
+// has no semicolon and no blank, so the general reading would split it at its commas the same way
+// and read each field as this plain decimal.
 bool SolvePlainLine(std::string_view line, StationRecord& record) {
   StationParameters values;
   values[0] = 0;
@@ -142,6 +142,7 @@ bool SolvePlainLine(std::string_view line, StationRecord& record) {
     record.typed[i] = ShownPart(line.substr(at), plain);
     at = end + 1;
   }
+  record.typed[0] = {};
   const StationSolution solution = SolveStation(values);
   FillRecord(solution, record);
   record.typed[static_cast<std::size_t>(solution.unknown)] = {};  // solved, or left out
@@ -152,22 +153,26 @@ bool SolvePlainLine(std::string_view line, StationRecord& record) {
 
 BatchLine SolveBatchLine(std::string_view line) {
   BatchLine result;
+  SolveBatchLine(line, result);
+  return result;
+}
+
+void SolveBatchLine(std::string_view line, BatchLine& result) {
   result.kind = BatchLineKind::Station;
-  if (SolvePlainLine(line, result.record)) return result;
-  result.record.typed = {};  // what the plain reading found before it gave up
-  result.kind = BatchLineKind::Copied;
-  if (IsCopiedUnchanged(line)) return result;
+  if (SolvePlainLine(line, result.record)) return;
+  result = BatchLine{};  // what the plain reading found before it gave up goes
+  if (IsCopiedUnchanged(line)) return;
   const Fields fields = SplitFields(line);
   if (IsHeader(fields)) {
     result.kind = BatchLineKind::Header;
-    return result;
+    return;
   }
   result.kind = BatchLineKind::Station;
   StationRecord& record = result.record;
   if (fields.count != static_cast<std::size_t>(kParameterCount)) {
     record.error = std::to_string(kParameterCount) + " values needed, " +
                    std::to_string(fields.count) + " found";
-    return result;
+    return;
   }
   StationParameters values{};
   std::array<std::string_view, kParameterCount + 1> typed{};
@@ -190,11 +195,10 @@ BatchLine SolveBatchLine(std::string_view line) {
     record.values = values;
     record.typed = typed;
     record.shown[static_cast<std::size_t>(last_negative)] = false;  // element 0 is never shown
-    return result;
+    return;
   }
   record = RecordOf(SolveStation(values));
   record.typed = typed;
-  return result;
 }
 
 void AppendBatchLine(OutputFormat format, long number, std::string_view line,

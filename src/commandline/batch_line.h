@@ -25,6 +25,9 @@ struct BatchLine {
 // read keeps the values that were read, except the last negative one (its unknown).
 BatchLine SolveBatchLine(std::string_view line);
 
+// The same into `result`, in place of what it held: a batch keeps one for all of its lines.
+void SolveBatchLine(std::string_view line, BatchLine& result);
+
 // The output of the line in the format: a copied line and a header are written as they are in
 // CSV and left out of the other formats; a station as AppendStation writes it.
 void AppendBatchLine(OutputFormat format, long number, std::string_view line,

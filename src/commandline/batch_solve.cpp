@@ -1,6 +1,7 @@
 #include "commandline/batch_solve.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -56,7 +57,20 @@ bool Refill(LineReader& reader) {
 
 // The length of the bytes before the first line end (a line feed or a carriage return).
 std::size_t UpToLineEnd(const char* from, std::size_t available) {
-  for (std::size_t i = 0; i < available; ++i)
+  // Eight bytes at a time while none of them is either: a word w holds a zero byte exactly when
+  // (w - 0x0101...) & ~w & 0x8080... is not zero, and w ^ 0x0a0a... holds one where w holds a
+  // line feed.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= available; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from + i, sizeof word);
+    const std::uint64_t feeds = word ^ (kOnes * '\n');
+    const std::uint64_t returns = word ^ (kOnes * '\r');
+    if ((((feeds - kOnes) & ~feeds) | ((returns - kOnes) & ~returns)) & kHighs) break;
+  }
+  for (; i < available; ++i)
     if (from[i] == '\n' || from[i] == '\r') return i;
   return available;
 }
@@ -132,6 +146,7 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
   reader.output = &output;
   bool all_solved = true;
   std::string_view line;
+  BatchLine result;  // of each line in turn
   for (long number = 1; output.error == 0; ++number) {
     const LineRead read = NextLine(reader, line);
     if (read == LineRead::End) break;
@@ -141,7 +156,11 @@ bool SolveFile(int fd, const std::string& name, OutputFormat format, BufferedOut
     }
     // A UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" begins, is no part of the line.
     if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-    const BatchLine result = read == LineRead::TooLong ? TooLongLine() : SolveBatchLine(line);
+    if (read == LineRead::TooLong) {
+      result = TooLongLine();
+    } else {
+      SolveBatchLine(line, result);
+    }
     AppendBatchLine(format, number, line, result, output.pending);
     FlushIfLarge(output);
     if (result.kind == BatchLineKind::Station && result.record.solved == 0) {

@@ -160,6 +160,9 @@ void FillRecord(const StationSolution& solution, StationRecord& record) {
   record.values = solution.values;
   record.shown.fill(true);
   record.shown[0] = false;
+  record.solved = 0;
+  record.error.clear();
+  record.cause.clear();
   if (solution.unknown == 0) {
     record.error = "none of the nine values is negative: nothing to solve";
   } else if (solution.failure) {

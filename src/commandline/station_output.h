@@ -38,8 +38,8 @@ struct StationRecord {
 // The record of a solve: the solved station, or the failure with its cause and the known values.
 StationRecord RecordOf(const StationSolution& solution);
 
-// The same record made in `record`, which must be as a fresh StationRecord is but for `typed`,
-// which it keeps (a batch line fills it in while it reads the values).
+// The same record made in `record`, in place of what it held, but for `typed`, which it keeps
+// (a batch line fills it in while it reads the values).
 void FillRecord(const StationSolution& solution, StationRecord& record);
 
 // "error: cause", or the error alone when it has no cause.

@@ -5,7 +5,7 @@
 namespace emecalc {
 namespace {
 
-StationSolution Solve(LinkBudget budget) {
+StationSolution Solve(LinkBudget& budget) {
   StationSolution solution{budget.Parameters, budget.UnknownIndex, std::nullopt, {}};
   if (solution.unknown != 0) {
     solution.failure = SolveUnknown(budget);

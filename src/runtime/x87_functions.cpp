@@ -1,7 +1,9 @@
 #include "runtime/x87_functions.h"
 
 #if defined(EMECALC_X87_FUNCTIONS)
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -156,8 +158,10 @@ long double X87Exponential(long double x) {
   return TwoToThe(f, i);
 }
 
-long double X87TenToThe(long double x) {
-  const X87Parts parts = PartsOf(x);
+namespace {
+
+// 10^x from x's parts, as X87TenToThe tells.
+long double ComputedTenToThe(const X87Parts& parts) {
   if (const int k = SmallIntegerMagnitude(parts); k != 0) {
     return SmallIntegerPower(parts.negative ? -k : k);
   }
@@ -202,6 +206,34 @@ long double X87TenToThe(long double x) {
   const long double f =
       RoundToExtended(word0, word1, word2, fraction_bits, rest_negative != parts.negative);
   return TwoToThe(f, static_cast<long double>(n));
+}
+
+// The last powers worked out, by argument: a batch's columns of decibels (feedline losses,
+// noise figures) hold few different values, and each costs f2xm1's 50 cycles and more only once.
+// A pure function's results, so the table changes no result; one for each thread.
+struct RememberedPower {
+  std::uint64_t significand = 0;  // of the argument; 0 for an empty entry (no argument has it)
+  int exponent = 0;
+  bool negative = false;
+  long double power = 0;
+};
+constexpr std::size_t kRememberedPowers = 1024;
+thread_local std::array<RememberedPower, kRememberedPowers> remembered_powers;
+
+}  // namespace
+
+long double X87TenToThe(long double x) {
+  const X87Parts parts = PartsOf(x);
+  const std::uint64_t key = parts.significand ^ static_cast<std::uint64_t>(parts.exponent);
+  RememberedPower& entry =
+      remembered_powers[(key * 0x9E3779B97F4A7C15) >> (64 - 10)];  // Fibonacci hashing
+  if (entry.significand == parts.significand && entry.exponent == parts.exponent &&
+      entry.negative == parts.negative && parts.significand != 0) {
+    return entry.power;
+  }
+  const long double power = ComputedTenToThe(parts);
+  entry = {parts.significand, parts.exponent, parts.negative, power};
+  return power;
 }
 
 }  // namespace emecalc

@@ -1,11 +1,12 @@
 // Every decimal that a batch line may write back as it was typed: each decimal of one to seven
 // significant digits that the free format writes in fixed notation (its last digit standing
 // for 10^-7 or above, its first for 10^6 or below), about 73 million of them, each in one of
-// five spellings. For each, the plain reading (ScanPlainDecimal) must give the value that the
-// full reading (ParseNumber) gives, and it must offer the typed text exactly where the singles
-// lie closer together than the seventh digit's unit (worked out here with nextafter); where it
-// offers it, the text must be the decimal in the screens'
-// form (written out here digit by digit) and FormatNumber of the value must be that text too.
+// five spellings, alone and followed by more fields. For each, the plain reading
+// (ScanPlainDecimal) must give the value that the full reading (ParseNumber) gives, and it must
+// offer the typed text exactly where the singles lie closer together than the seventh digit's
+// unit (worked out here with nextafter); where it offers it, the text must be the decimal in the
+// screens' form (written out here digit by digit) and FormatNumber of the value must be that
+// text too.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,16 @@ TEST(ShownDecimal, EveryDecimalOfTheFixedNotationShowsAsTyped) {
         if (full.status != ParseStatus::Ok || full.used != text.size() ||
             BitsOf(full.value) != BitsOf(plain.value)) {
           differ(text + ": the plain reading gives another value than the full one");
+          continue;
+        }
+        // Within a line, followed by more fields, it reads the same (and the plain reading
+        // then takes eight bytes at a time where they hold the decimal's end).
+        const std::string line = text + ",7654321.5";
+        PlainDecimal in_line;
+        if (ScanPlainDecimal(line, 0, in_line) != text.size() ||
+            BitsOf(in_line.value) != BitsOf(plain.value) || in_line.shown_at != plain.shown_at ||
+            in_line.shown_length != plain.shown_length) {
+          differ(line + ": read otherwise within a line");
           continue;
         }
         const std::string_view part = ShownPart(text, plain);

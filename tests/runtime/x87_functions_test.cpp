@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #if defined(EMECALC_X87_FUNCTIONS)
 namespace emecalc {
@@ -151,6 +153,24 @@ TEST(X87Exponential, EveryArgumentOfTheSolver) {
   EXPECT_GT(differences.compared, 2'000'000'000L);
 }
 #endif
+
+// The powers already worked out are kept by argument: arguments met again, in another order,
+// with the other sign or twice or half as large (the same significand), many more of them than
+// are kept, still give their own powers.
+TEST(X87TenToThe, ArgumentsMetAgainGiveTheirOwnPowers) {
+  std::vector<long double> arguments;
+  for (int i = 0; i < 3000; ++i) {
+    const long double x = static_cast<long double>(Uniform(0.01f, 10.0f)) / 10;
+    arguments.insert(arguments.end(), {x, -x, 2 * x, x / 2});
+  }
+  Differences differences;
+  for (int round = 0; round < 3; ++round) {
+    std::shuffle(arguments.begin(), arguments.end(), random_bits);
+    for (const long double x : arguments)
+      differences.Compare(x, X87TenToThe(x), std::pow(10.0L, x));
+  }
+  EXPECT_EQ(differences.count, 0) << "of " << differences.compared;
+}
 
 TEST(X87NaturalLog, RandomArgumentsOfTheSolver) {
   Differences differences;
