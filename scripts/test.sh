@@ -266,7 +266,7 @@ stage_web() {
   # The browser driver from npm, as the lock file has it; it downloads no browser.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   node tests/web/compare_with_native.mjs "$test_build/emecalc" "$build/web/node/emecalc-node.js" 2000
-  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts"
+  node tests/web/page_test.mjs "$build/web/page" "$build/web/artefacts" "$test_build/emecalc"
   echo "Screenshots of the page: $build/web/artefacts"
   node tests/web/module_test.mjs "$test_build/emecalc" "$build/web/module" "$stored_values"
 }

@@ -7,6 +7,10 @@ inline constexpr double kMoonRadiusKm = 1737.4;
 inline constexpr double kMoonReflectivity = 0.065;
 inline constexpr double kSpeedOfLightM_s = 299792458.0;
 
+// The highest frequency the radio path takes, in MHz: 1 PHz, far above any radio band, and far
+// below where a Doppler shift stops being a number the rows can write.
+inline constexpr double kHighestFrequencyMhz = 1e9;
+
 // The path loss of an echo off the Moon, in dB, from the radar equation:
 // L = 10 log10((4π)^3 D^4 / (λ^2 σ)) with λ = c / f and σ = η π r^2.
 double EchoPathLossDb(double frequency_mhz, double distance_km);

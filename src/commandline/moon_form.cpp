@@ -27,15 +27,6 @@ void WriteWindows(const CommandLine& command, BufferedOutput& output) {
 
 }  // namespace
 
-MoonRow MoonRowAt(const MoonRequest& request, const UtcInstant& time) {
-  MoonRow row;
-  row.time = time;
-  row.view = ViewMoon(*request.station, time);
-  if (request.dx) row.dx = ViewMoon(*request.dx, time);
-  row.frequency_mhz = request.frequency_mhz;
-  return row;
-}
-
 int MoonForm(const CommandLine& command, const UtcInstant& now, int out_fd, int err_fd) {
   BufferedOutput output;
   output.fd = out_fd;
@@ -45,7 +36,9 @@ int MoonForm(const CommandLine& command, const UtcInstant& now, int out_fd, int 
   }
   const MoonTimes times = TimesOf(command.moon, now);
   for (std::int64_t k = 0; k < times.count && output.error == 0; ++k) {
-    const MoonRow row = MoonRowAt(command.moon, AddSeconds(times.first, k * times.step_seconds));
+    const MoonRequest& moon = command.moon;
+    const MoonRow row = MoonRowAt(*moon.station, moon.dx, moon.frequency_mhz,
+                                  AddSeconds(times.first, k * times.step_seconds));
     if (k == 0 && command.output.header) {
       AppendMoonHeader(row, output.pending);
       output.pending += '\n';

@@ -2,13 +2,9 @@
 
 #include "astronomy/utc_time.h"
 #include "commandline/command_line.h"
-#include "commandline/moon_output.h"
 #include "commandline/moon_request.h"
 
 namespace emecalc {
-
-// The Moon from the request's station (and DX station) at the time.
-MoonRow MoonRowAt(const MoonRequest& request, const UtcInstant& time);
 
 // Writes the Moon's rows (or with --windows its windows) for the station of --moon on out_fd;
 // now stands for the time when none was given. Returns the exit status.

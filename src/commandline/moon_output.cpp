@@ -1,103 +1,11 @@
 #include "commandline/moon_output.h"
 
-#include <charconv>
-#include <cstdint>
 #include <vector>
-
-#include "astronomy/radio_path.h"
 
 namespace emecalc {
 namespace {
 
-// A column of the output: its name (CSV header, JSON key), its label (text) and its value.
-struct Column {
-  const char* name;
-  const char* label;
-  std::string value;
-  bool is_text = false;  // a JSON string, not a number
-};
-
-// The value with a fixed number of decimals; never "-0.000". Room for every finite double.
-std::string Fixed(double value, int decimals) {
-  char text[400];
-  const auto result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  std::string written(text, result.ptr);
-  if (written.front() == '-' && written.find_first_not_of("-0.") == std::string::npos)
-    written.erase(0, 1);
-  return written;
-}
-
-// A path loss with 7 significant digits: the digits the solve takes, so that a loss typed as
-// written here is the one it takes.
-std::string SevenDigits(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
-  return {text, result.ptr};
-}
-
-// An azimuth of 0 to 360 degrees, 360 itself written as 0 once rounded.
-std::string Azimuth(double degrees) {
-  std::string text = Fixed(degrees, 3);
-  return text == "360.000" ? "0.000" : text;
-}
-
-std::vector<Column> ColumnsOf(const MoonRow& row) {
-  const MoonView& view = row.view;
-  std::vector<Column> columns = {
-      {"time_utc", "Time (UTC)", UtcText(row.time), true},
-      {"azimuth_deg", "Azimuth (deg)", Azimuth(view.azimuth_deg)},
-      {"elevation_deg", "Elevation (deg)", Fixed(view.elevation_deg, 3)},
-      {"declination_deg", "Declination (deg)", Fixed(view.declination_deg, 3)},
-      {"distance_km", "Distance (km)", Fixed(view.distance_km, 1)},
-  };
-  const std::optional<double>& f = row.frequency_mhz;
-  if (f) {
-    columns.push_back(
-        {"path_loss_db", "Path loss (dB)", SevenDigits(EchoPathLossDb(*f, view.distance_km))});
-    columns.push_back(
-        {"doppler_hz", "Doppler (Hz)", Fixed(EchoDopplerHz(*f, view.range_rate_m_s), 1)});
-  }
-  columns.push_back(
-      {"echo_delay_s", "Echo delay (s)", Fixed(EchoDelaySeconds(view.distance_km), 4)});
-  if (row.dx) {
-    const MoonView& dx = *row.dx;
-    columns.push_back({"dx_azimuth_deg", "DX azimuth (deg)", Azimuth(dx.azimuth_deg)});
-    columns.push_back({"dx_elevation_deg", "DX elevation (deg)", Fixed(dx.elevation_deg, 3)});
-    columns.push_back({"dx_distance_km", "DX distance (km)", Fixed(dx.distance_km, 1)});
-    if (f) {
-      columns.push_back({"dx_path_loss_db", "DX path loss (dB)",
-                         SevenDigits(TwoStationPathLossDb(*f, view.distance_km, dx.distance_km))});
-      columns.push_back(
-          {"dx_doppler_hz", "DX Doppler (Hz)",
-           Fixed(TwoStationDopplerHz(*f, view.range_rate_m_s, dx.range_rate_m_s), 1)});
-    }
-  }
-  return columns;
-}
-
-// A duration in seconds: whole, or with the digits of its fraction that are not zero.
-std::string DurationText(const UtcInstant& start, const UtcInstant& end) {
-  std::int64_t nanoseconds =
-      (end.seconds - start.seconds) * 1000000000 + (end.nanoseconds - start.nanoseconds);
-  std::string text = std::to_string(nanoseconds / 1000000000);
-  std::int64_t fraction = nanoseconds % 1000000000;
-  if (fraction == 0) return text;
-  std::string digits = std::to_string(fraction);
-  digits.insert(0, 9 - digits.size(), '0');
-  digits.erase(digits.find_last_not_of('0') + 1);
-  return text + "." + digits;
-}
-
-std::vector<Column> ColumnsOf(const MoonWindow& window) {
-  return {
-      {"start_utc", "Start (UTC)", UtcText(window.start), true},
-      {"end_utc", "End (UTC)", UtcText(window.end), true},
-      {"duration_s", "Duration (s)", DurationText(window.start, window.end)},
-  };
-}
-
-void AppendHeader(const std::vector<Column>& columns, std::string& out) {
+void AppendHeader(const std::vector<MoonColumn>& columns, std::string& out) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) out += ',';
     out += columns[i].name;
@@ -105,7 +13,7 @@ void AppendHeader(const std::vector<Column>& columns, std::string& out) {
 }
 
 // The columns in the format. The texts are dates and numbers alone: JSON needs no escapes.
-void AppendColumns(OutputFormat format, const std::vector<Column>& columns, std::string& out) {
+void AppendColumns(OutputFormat format, const std::vector<MoonColumn>& columns, std::string& out) {
   switch (format) {
     case OutputFormat::Csv:
       for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -128,7 +36,7 @@ void AppendColumns(OutputFormat format, const std::vector<Column>& columns, std:
       out += "}\n";
       return;
     case OutputFormat::Text:
-      for (const Column& column : columns) {
+      for (const MoonColumn& column : columns) {
         out += column.label;
         out += ' ';
         out += column.value;
@@ -141,23 +49,18 @@ void AppendColumns(OutputFormat format, const std::vector<Column>& columns, std:
 
 }  // namespace
 
-void AppendMoonHeader(const MoonRow& row, std::string& out) { AppendHeader(ColumnsOf(row), out); }
+void AppendMoonHeader(const MoonRow& row, std::string& out) {
+  AppendHeader(MoonColumnsOf(row), out);
+}
 
 void AppendMoonRow(OutputFormat format, const MoonRow& row, std::string& out) {
-  AppendColumns(format, ColumnsOf(row), out);
+  AppendColumns(format, MoonColumnsOf(row), out);
 }
 
-void AppendWindowHeader(std::string& out) { AppendHeader(ColumnsOf(MoonWindow{}), out); }
+void AppendWindowHeader(std::string& out) { AppendHeader(WindowColumnsOf(MoonWindow{}), out); }
 
 void AppendWindow(OutputFormat format, const MoonWindow& window, std::string& out) {
-  AppendColumns(format, ColumnsOf(window), out);
-}
-
-std::string PathLossText(const MoonRow& row) {
-  const double loss =
-      row.dx ? TwoStationPathLossDb(*row.frequency_mhz, row.view.distance_km, row.dx->distance_km)
-             : EchoPathLossDb(*row.frequency_mhz, row.view.distance_km);
-  return SevenDigits(loss);
+  AppendColumns(format, WindowColumnsOf(window), out);
 }
 
 }  // namespace emecalc

@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "astronomy/locator.h"
+#include "astronomy/radio_path.h"
 #include "numbers/decimal_double.h"
 
 namespace emecalc {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-// 1 PHz: far above any radio band, and far below where a Doppler shift stops being a number
-// the rows can write.
-constexpr double kHighestFrequencyMhz = 1e9;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "commandline/moon_form.h"
+#include "astronomy/moon_columns.h"
+#include "commandline/moon_request.h"
 #include "commandline/output_end.h"
 #include "commandline/station_output.h"
 #include "linkbudget/station_solve.h"
@@ -46,7 +47,8 @@ void AppendTimedStation(OutputFormat format, long line, const UtcInstant& time,
 
 // The path loss of the Moon's row at the time, read as the entry reads its 7 digits.
 float MoonPathLoss(const MoonRequest& moon, const UtcInstant& time) {
-  return ReadNumberField(PathLossText(MoonRowAt(moon, time))).value;
+  return ReadNumberField(PathLossText(MoonRowAt(*moon.station, moon.dx, moon.frequency_mhz, time)))
+      .value;
 }
 
 // Each time of the span solved with the Moon's path loss then, after its time.

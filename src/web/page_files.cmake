@@ -12,7 +12,7 @@ file(WRITE ${PAGE_FOLDER}/emecalc-wasm.js
   "window.emecalcWasm = '${wasm}';\n")
 
 set(digests "")
-foreach(file index.html emecalc.css page.js emecalc.js emecalc.wasm icon.svg manifest.webmanifest
+foreach(file index.html emecalc.css page.js moon.js emecalc.js emecalc.wasm icon.svg manifest.webmanifest
     LICENSE.txt)
   file(SHA256 ${PAGE_FOLDER}/${file} digest)
   string(APPEND digests "${digest}\n")

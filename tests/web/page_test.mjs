@@ -6,8 +6,11 @@
 // contrast of the page's own text; the page opened from the disk, and served, installable and
 // started again with the server gone. Screenshots go to the artefacts folder.
 //
-// Usage: node page_test.mjs PAGE_FOLDER ARTEFACT_FOLDER
+// The Moon's panel is compared with the native program's --moon for the same inputs.
+//
+// Usage: node page_test.mjs PAGE_FOLDER ARTEFACT_FOLDER NATIVE_PROGRAM
 // The browser is EMECALC_CHROMIUM, else chromium (or chromium-browser) on the PATH.
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -15,9 +18,9 @@ import test from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, serve } from './browser.mjs';
 
-const [pageFolder, artefacts] = process.argv.slice(2);
-if (!pageFolder || !artefacts) {
-  console.error('usage: page_test.mjs PAGE_FOLDER ARTEFACT_FOLDER');
+const [pageFolder, artefacts, nativeProgram] = process.argv.slice(2);
+if (!pageFolder || !artefacts || !nativeProgram) {
+  console.error('usage: page_test.mjs PAGE_FOLDER ARTEFACT_FOLDER NATIVE_PROGRAM');
   process.exit(2);
 }
 mkdirSync(artefacts, { recursive: true });
@@ -492,11 +495,10 @@ function contrast(one, other) {
   return (light + 0.05) / (dark + 0.05);
 }
 
-test('the page\'s own text, the key buttons first, stands out at 4.5:1 or more', async () => {
-  // Every shown element outside the screen with text of its own: its colour, the first opaque
-  // background behind it, and any transparency on the way.
-  await page.evaluate(() => { document.getElementById('help').hidden = false; });
-  const texts = await page.evaluate(() => {
+// Every shown element of the tab outside the screen with text of its own: its colour, the first
+// opaque background behind it, and any transparency on the way.
+function ownTexts(tab) {
+  return tab.evaluate(() => {
     const parse = (colour) => {
       const [r, g, b, a = 1] = colour.match(/[\d.]+/g).map(Number);
       return { rgb: [r, g, b], alpha: a };
@@ -519,8 +521,9 @@ test('the page\'s own text, the key buttons first, stands out at 4.5:1 or more',
     }
     return found;
   });
-  await page.evaluate(() => { document.getElementById('help').hidden = true; });
-  assert.ok(texts.filter((text) => text.tag === 'BUTTON').length >= 12, 'the buttons are measured');
+}
+
+function assertContrasts(texts) {
   for (const text of texts) {
     assert.equal(text.opacity, 1, `${text.text}: not faded`);
     assert.equal(text.colour.alpha, 1, `${text.text}: an opaque colour`);
@@ -528,6 +531,318 @@ test('the page\'s own text, the key buttons first, stands out at 4.5:1 or more',
     const ratio = contrast(text.colour.rgb, text.background);
     assert.ok(ratio >= 4.5, `${text.tag} "${text.text}": contrast ${ratio.toFixed(2)}`);
   }
+}
+
+test('the page\'s own text, the key buttons first, stands out at 4.5:1 or more', async () => {
+  await page.evaluate(() => { document.getElementById('help').hidden = false; });
+  const texts = await ownTexts(page);
+  await page.evaluate(() => { document.getElementById('help').hidden = true; });
+  assert.ok(texts.filter((text) => text.tag === 'BUTTON').length >= 12, 'the buttons are measured');
+  assertContrasts(texts);
+});
+
+// --- The Moon's panel -----------------------------------------------------------------------
+
+// The native program's answers for the same inputs: --moon in text (label and value a line) and
+// --windows in CSV.
+function nativeMoon(args) {
+  return execFileSync(nativeProgram, ['--moon', ...args], { encoding: 'utf8' });
+}
+function nativeValues(station, at) {
+  return nativeMoon([...station, '--format=text', '--at', at]).split('\n').filter((line) => line)
+    .map((line) => [line.slice(0, line.lastIndexOf(' ')), line.slice(line.lastIndexOf(' ') + 1)]);
+}
+const utc = (ms) => new Date(ms).toISOString().replace('.000Z', 'Z');
+const kDay = 86400000;
+
+// A tab of its own, on an origin of its own (so that its kept inputs reach no other tab), whose
+// clock stands at `start` (ms since 1970) until the test moves it with setClock(ms).
+async function moonTab(start) {
+  const own = await serve(pageFolder);
+  const tab = await browser.newPage();
+  const troubles = [];
+  tab.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') troubles.push(message.text());
+  });
+  tab.on('pageerror', (error) => troubles.push(String(error)));
+  await tab.evaluateOnNewDocument((ms) => {
+    let now = ms;
+    Date.now = () => now;
+    window.setClock = (to) => { now = to; };
+  }, start);
+  await tab.setViewport({ width: 1280, height: 800 });
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const open = async () => {
+    await tab.goto(address, { waitUntil: 'load' });
+    await tab.waitForFunction(() => document.querySelectorAll('#screen .row')[21]?.textContent
+      .includes('Press any key to continue...'), { timeout: 15000 });
+  };
+  await open();
+  return {
+    tab, troubles, open,
+    async close() {
+      await tab.close();
+      own.closeAllConnections();
+      await new Promise((done) => own.close(done));
+    },
+  };
+}
+
+// What the panel shows: its values as label and text, its windows (the times they stand for,
+// as given, and as shown), its problems, and its chart read back through its own axes: the
+// horizon and the 90 degree line give the scale, the horizon's ends the 24 hours.
+function moonShown(tab) {
+  return tab.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const dts = [...document.querySelectorAll('#moon-values dt')];
+    const lines = [...document.querySelectorAll('#moon-chart line')];
+    const horizon = document.querySelector('#moon-chart .horizon');
+    const top = lines.find((line) => line.nextElementSibling?.textContent === '90\u00b0');
+    const x1 = Number(horizon?.getAttribute('x1'));
+    const x2 = Number(horizon?.getAttribute('x2'));
+    const y0 = Number(horizon?.getAttribute('y1'));
+    const y90 = Number(top?.getAttribute('y1'));
+    const minutes = (x) => (Number(x) - x1) / (x2 - x1) * 1440;
+    return {
+      shown: !document.getElementById('moon-results').hidden,
+      hint: !document.getElementById('moon-hint').hidden,
+      values: dts.map((dt) => [dt.textContent, dt.nextElementSibling.textContent]),
+      windows: [...document.querySelectorAll('#moon-windows tbody tr')].map((row) => ({
+        given: [...row.querySelectorAll('time')].map((time) => time.dateTime),
+        shown: [...row.cells].map((cell) => cell.textContent),
+      })),
+      problems: { locator: text('moon-locator-problem'), frequency: text('moon-frequency-problem'),
+        dx: text('moon-dx-problem'), time: text('moon-time-problem') },
+      invalid: ['locator', 'frequency', 'dx'].map((name) =>
+        document.getElementById('moon-' + name).getAttribute('aria-invalid')),
+      curves: [...document.querySelectorAll('#moon-chart polyline')].map((line) =>
+        line.getAttribute('points').split(' ').map((point) => {
+          const [x, y] = point.split(',').map(Number);
+          return { minutes: minutes(x), degrees: 90 * (y0 - y) / (y0 - y90) };
+        })),
+      shaded: [...document.querySelectorAll('#moon-chart rect.window')].map((rect) => ({
+        from: minutes(rect.getAttribute('x')),
+        to: minutes(Number(rect.getAttribute('x')) + Number(rect.getAttribute('width'))),
+      })),
+      description: text('moon-chart-description'),
+      legend: text('moon-legend'),
+    };
+  });
+}
+
+async function typeInto(tab, id, text) {
+  await tab.click(`#${id}`, { clickCount: 3 });
+  if (text) await tab.keyboard.type(text);
+  else await tab.keyboard.press('Backspace');
+}
+
+// Waits until the panel shows what `ready` accepts; fails with what it shows.
+async function waitForMoon(tab, ready, what) {
+  const until = Date.now() + 15000;
+  let shown = await moonShown(tab);
+  while (!ready(shown)) {
+    if (Date.now() > until) assert.fail(`${what}; the panel shows ${JSON.stringify(shown, null, 1)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    shown = await moonShown(tab);
+  }
+  return shown;
+}
+
+const kDays = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+// The native windows from `from` as the panel gives and shows them.
+function nativeWindows(station, from) {
+  return nativeMoon([...station, '--windows', '--from', utc(from), '--to', utc(from + kDay)])
+    .split('\n').filter((line) => line).map((line) => {
+      const [start, end, seconds] = line.split(',');
+      const at = (text) => kDays[new Date(text).getUTCDay()] + ' ' + text.slice(11, 19);
+      const length = Number(seconds);
+      return {
+        given: [start, end, `PT${seconds}S`],
+        shown: [start === utc(from) ? 'now' : at(start), at(end),
+          `${Math.floor(length / 3600)}:${String(Math.floor(length / 60) % 60).padStart(2, '0')}:` +
+          String(length % 60).padStart(2, '0')],
+      };
+    });
+}
+
+// The chart's curves against the native elevations every 10 minutes (a curve's points are
+// written to 0.1 of the chart's units, 0.15 degrees and 0.6 minutes at most), and its shaded
+// spans against the windows.
+function assertChart(shown, station, from, stations) {
+  const rows = nativeMoon([...station, '--from', utc(from), '--to', utc(from + kDay), '--step', '10m',
+    '--header']).trim().split('\n').map((line) => line.split(','));
+  const columns = rows[0];
+  assert.equal(shown.curves.length, stations, 'a curve for each station');
+  ['elevation_deg', 'dx_elevation_deg'].slice(0, stations).forEach((name, curve) => {
+    const column = columns.indexOf(name);
+    assert.equal(shown.curves[curve].length, rows.length - 1, `${name}: every 10 minutes`);
+    rows.slice(1).forEach((row, i) => {
+      const point = shown.curves[curve][i];
+      assert.ok(Math.abs(point.minutes - 10 * i) < 0.7, `${name} point ${i} at ${point.minutes} min`);
+      assert.ok(Math.abs(point.degrees - Number(row[column])) < 0.2,
+        `${name} at ${row[0]}: the chart ${point.degrees.toFixed(2)}, the program ${row[column]}`);
+    });
+  });
+  const windows = nativeWindows(station, from);
+  assert.equal(shown.shaded.length, windows.length, 'a shaded span for each window');
+  windows.forEach((window, i) => {
+    const minutes = (text) => (Date.parse(text) - from) / 60000;
+    assert.ok(Math.abs(shown.shaded[i].from - minutes(window.given[0])) < 0.7, `window ${i}'s start`);
+    assert.ok(Math.abs(shown.shaded[i].to - minutes(window.given[1])) < 0.7, `window ${i}'s end`);
+  });
+}
+
+const kStart = Date.parse('2027-01-03T20:00:00Z');
+const kStation = ['--locator', 'JO60LJ', '--frequency', '1296', '--dx', 'FN42'];
+let moon = null;
+
+test('the Moon\'s panel: the values of --moon now, its windows and chart, as the native program has them', async () => {
+  moon = await moonTab(kStart);
+  const { tab } = moon;
+  const labels = await tab.$$eval('#moon-inputs label', (found) => found.map((label) =>
+    [label.textContent, label.control?.id]));
+  assert.deepEqual(labels, [['Locator', 'moon-locator'], ['Frequency (MHz)', 'moon-frequency'],
+    ['DX locator', 'moon-dx']]);
+  let shown = await moonShown(tab);
+  assert.equal(shown.shown, false, 'nothing shown without a locator');
+  assert.equal(shown.hint, true, 'but a line on what to type');
+  // The inputs take the keys only while they have the focus: the screen waits on.
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'typing');
+  await typeInto(tab, 'moon-locator', 'JO60LJ');
+  await typeInto(tab, 'moon-frequency', '1296');
+  await typeInto(tab, 'moon-dx', 'FN42');
+  shown = await waitForMoon(tab, (panel) => panel.values.length === 13, 'the values with a DX station');
+  assert.match((await tab.$$eval('#screen .row', (rows) => rows[21].textContent)), /Press any key to continue/,
+    'the keys typed into the panel did not reach the program');
+  assert.deepEqual(shown.values, nativeValues(kStation, utc(kStart)));
+  assert.deepEqual(shown.invalid, ['false', 'false', 'false']);
+  assert.deepEqual(shown.windows, nativeWindows(kStation, kStart));
+  assert.ok(shown.windows.length > 0, 'tonight JO60LJ and FN42 share the Moon');
+  assertChart(shown, kStation, kStart, 2);
+  assert.match(shown.description, /At JO60LJ: \u221265\.0\u00b0 now, highest [\d.]+\u00b0 at \w{3} \d\d:\d\d:\d\d UTC\. At FN42:/);
+  assert.equal(shown.legend, 'JO60LJ' + 'FN42' + 'both see it');
+  // The chart is an image named by its title, its description the text above.
+  const tree = await (async () => {
+    const client = await tab.createCDPSession();
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    await client.detach();
+    return nodes;
+  })();
+  const image = tree.find((node) => node.name?.value === 'The Moon\'s elevation over the next 24 hours');
+  assert.equal(image?.role?.value, 'image');
+  assert.equal(image.description?.value, shown.description);
+  assertContrasts(await ownTexts(tab));
+  // Enter in an input hands the keyboard back to the screen.
+  await tab.keyboard.press('Enter');
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'typing');
+  await tab.screenshot({ path: join(artefacts, 'moon-desk.png') });
+});
+
+test('the Moon\'s panel moves on with the clock: each second its values, each minute its windows', async () => {
+  const { tab } = moon;
+  for (const later of [1000, 61000]) {
+    const at = kStart + later;
+    await tab.evaluate((ms) => window.setClock(ms), at);
+    const shown = await waitForMoon(tab, (panel) => panel.values[0][1] === utc(at), `the time ${utc(at)}`);
+    assert.deepEqual(shown.values, nativeValues(kStation, utc(at)));
+    const day = await waitForMoon(tab, (panel) => panel.windows[0]?.given[0] !== undefined, 'windows');
+    assert.deepEqual(day.windows, nativeWindows(kStation, later < 60000 ? kStart : at));
+  }
+  // A window open now starts now.
+  const open = Date.parse('2027-01-04T10:30:00Z');
+  await tab.evaluate((ms) => window.setClock(ms), open);
+  const shown = await waitForMoon(tab, (panel) => panel.values[0][1] === utc(open), 'the time in a window');
+  assert.deepEqual(shown.windows, nativeWindows(kStation, open));
+  assert.equal(shown.windows[0].shown[0], 'now');
+  await tab.evaluate((ms) => window.setClock(ms), kStart);
+});
+
+test('the Moon\'s panel tells what is wrong with an input, and shows what it can without it', async () => {
+  const { tab } = moon;
+  // Each input's message names the text; the values are those without that input.
+  const kNotALocator = ' is not a Maidenhead locator of 4, 6 or 8 characters, such as JO60, JO60LJ or JO60LJ42.';
+  const kNotAFrequency = ' is not a frequency: a positive number of MHz, such as 144, 432 or 1296.';
+  const rounds = [
+    { typed: ['ZZ99', 'abc', 'JO6'], values: null,
+      problems: ['"ZZ99"' + kNotALocator, '"abc"' + kNotAFrequency, '"JO6"' + kNotALocator] },
+    { typed: ['JO60L', '-5', 'FN42'], values: null,
+      problems: ['"JO60L"' + kNotALocator, '"-5"' + kNotAFrequency, ''] },
+    { typed: ['jo60lj', '2e9', 'JO60LJ4'], values: ['--locator', 'jo60lj'],
+      problems: ['', '"2e9" MHz is beyond radio, above 1000000000 MHz.', '"JO60LJ4"' + kNotALocator] },
+  ];
+  for (const round of rounds) {
+    for (const [i, name] of ['locator', 'frequency', 'dx'].entries()) {
+      await typeInto(tab, 'moon-' + name, round.typed[i]);
+    }
+    const told = (panel) => [panel.problems.locator, panel.problems.frequency, panel.problems.dx];
+    const shown = await waitForMoon(tab, (panel) =>
+      JSON.stringify(told(panel)) === JSON.stringify(round.problems), `the messages for ${round.typed}`);
+    assert.deepEqual(shown.invalid, round.problems.map((problem) => String(problem !== '')));
+    if (round.values) assert.deepEqual(shown.values, nativeValues(round.values, utc(kStart)));
+    else assert.equal(shown.shown, false, 'no values without a station');
+  }
+  await tab.screenshot({ path: join(artefacts, 'moon-problems.png') });
+  // A clock outside the years the Moon is reckoned for.
+  await typeInto(tab, 'moon-locator', 'JO60LJ');
+  await typeInto(tab, 'moon-frequency', '1296');
+  await tab.evaluate((ms) => window.setClock(ms), Date.parse('2101-01-01T00:00:00Z'));
+  const late = await waitForMoon(tab, (panel) => panel.problems.time !== '', 'the clock\'s message');
+  assert.equal(late.problems.time,
+    'The clock says 2101-01-01T00:00:00Z, outside the years 1900 to 2100 the Moon is reckoned for.');
+  assert.equal(late.shown, false);
+  await tab.evaluate((ms) => window.setClock(ms), kStart);
+  await typeInto(tab, 'moon-dx', 'FN42');
+  await waitForMoon(tab, (panel) => panel.values.length === 13, 'the values again');
+});
+
+test('the Moon\'s inputs are kept across a reload, and the program runs on beside the panel', async () => {
+  const { tab } = moon;
+  await moon.open();
+  assert.deepEqual(await tab.$$eval('#moon-inputs input', (inputs) => inputs.map((input) => input.value)),
+    ['JO60LJ', '1296', 'FN42']);
+  const shown = await waitForMoon(tab, (panel) => panel.values.length === 13, 'the kept inputs applied');
+  assert.deepEqual(shown.values, nativeValues(kStation, utc(kStart)));
+  // The screen has the keyboard; the worked example solves as ever while the panel works.
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'typing');
+  await tab.keyboard.press('Space');
+  for (const entry of kWorked) {
+    await tab.keyboard.type(entry);
+    await tab.keyboard.press('Enter');
+  }
+  await tab.waitForFunction((text) => document.querySelectorAll('#screen .row')[17].textContent.includes(text),
+    { timeout: 15000 }, kLabels[8] + ' 7.527573');
+});
+
+test('the Moon\'s panel on a phone: over the page on demand, in view, nothing to scroll', async () => {
+  const { tab } = moon;
+  for (const [width, height, name] of [[844, 390, 'landscape'], [390, 844, 'portrait']]) {
+    await tab.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await moon.open();
+    const closed = await tab.evaluate(() => getComputedStyle(document.getElementById('moon')).display);
+    assert.equal(closed, 'none', 'hidden until asked for');
+    await tab.click('#moon-button');
+    await waitForMoon(tab, (panel) => panel.values.length === 13, 'the values on the phone');
+    const boxes = await tab.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect().toJSON();
+      return {
+        window: { width: window.innerWidth, height: window.innerHeight },
+        scroll: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+        panel: box(document.getElementById('moon')),
+        expanded: document.getElementById('moon-button').getAttribute('aria-expanded'),
+        focus: document.activeElement.id,
+      };
+    });
+    assert.ok(inside(boxes.panel, boxes.window), `${name}: the panel ${JSON.stringify(boxes.panel)}`);
+    assert.deepEqual(boxes.scroll, boxes.window, `${name}: nothing to scroll`);
+    assert.equal(boxes.expanded, 'true');
+    assert.equal(boxes.focus, 'typing', 'the screen keeps the keyboard');
+    await tab.screenshot({ path: join(artefacts, `moon-phone-${name}.png`) });
+    await tab.click('#moon-close');
+    assert.equal(await tab.evaluate(() => getComputedStyle(document.getElementById('moon')).display), 'none');
+  }
+  assert.deepEqual(moon.troubles, []);
+  await moon.close();
+  moon = null;
 });
 
 // --- Without a network -------------------------------------------------------------------------
@@ -617,6 +932,7 @@ test('the page loads nothing from elsewhere and runs without complaint', async (
 });
 
 test.after(async () => {
+  if (moon) await moon.close();
   await chromium.close();
   server.close();
 });

@@ -1,6 +1,7 @@
 // The page around the program: draws its 80 by 25 screen as text and tells a screen reader what
 // it shows, turns the keyboard's events, the on-screen keyboard's input and pastes into PC key
-// codes for it, shows the list of keys, and starts it (from a web server, or from the disk).
+// codes for it, shows the list of keys, and starts it (from a web server, or from the disk),
+// handing it to the Moon's panel (moon.js) once it runs.
 'use strict';
 
 (function () {
@@ -326,6 +327,7 @@
   }
 
   document.addEventListener('paste', (event) => {
+    if (event.target instanceof Element && event.target.closest('input')) return; // the field's
     event.preventDefault();
     putKeys(keysOfText(event.clipboardData.getData('text/plain')));
   });
@@ -382,16 +384,20 @@
     const scale = Math.min(room.width / (shown.width + frame), room.height / (shown.height + frame));
     return Math.max(4, Math.floor(size * scale * 10) / 10);
   }
+  // The width inside the page's padding, which leaves room for the Moon's panel where it stands
+  // beside the screen.
   function room() {
     const page = document.documentElement;
     const padding = 16;
+    const style = getComputedStyle(page.querySelector('main'));
+    const width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     if (sideBySide.matches) {
       const side = Math.max(about.getBoundingClientRect().width, below.getBoundingClientRect().width);
-      return { width: page.clientWidth - side - 20 - padding, height: page.clientHeight - padding };
+      return { width: width - side - 20, height: page.clientHeight - padding };
     }
     const around = about.getBoundingClientRect().height + below.getBoundingClientRect().height +
       (turn.hidden ? 0 : turn.getBoundingClientRect().height);
-    return { width: page.clientWidth - padding, height: page.clientHeight - around - padding };
+    return { width, height: page.clientHeight - around - padding };
   }
   function fit() {
     turn.hidden = true;
@@ -452,7 +458,7 @@
 
   typing.focus({ preventScroll: true });
   programBytes().then((bytes) => createEmecalc(bytes ? { page: page, wasmBinary: bytes } : { page: page }))
-    .catch((error) => {
+    .then((program) => startMoonPanel(program), (error) => {
       status.textContent = 'The program could not be started: ' + error + '.';
     });
 })();

@@ -5,8 +5,8 @@
 
 const kVersion = '@PAGE_VERSION@';
 const kCache = 'emecalc-' + kVersion;
-const kFiles = ['./', 'index.html', 'emecalc.css', 'page.js', 'emecalc.js', 'emecalc.wasm',
-  'icon.svg', 'manifest.webmanifest', 'LICENSE.txt'];
+const kFiles = ['./', 'index.html', 'emecalc.css', 'page.js', 'moon.js', 'emecalc.js',
+  'emecalc.wasm', 'icon.svg', 'manifest.webmanifest', 'LICENSE.txt'];
 
 // The files as the server has them now: the script and the .wasm kept together must be those of
 // one build. Each is checked with the server ("no-cache"), so that a file the page has just
