@@ -24,9 +24,9 @@ ensure_packages() {
 # What building the program needs.
 BUILD_PACKAGES=(g++ make cmake pkg-config libncurses-dev libfmt-dev libfast-float-dev)
 # What the tests need on top: GoogleTest, the terminal emulator of the end-to-end tests,
-# the locale data that shows the number forms ignore the locale, and the three shells (with
-# bash-completion) that load the program's completions.
-TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales bash-completion zsh fish)
+# the locale data that shows the number forms ignore the locale, the three shells (with
+# bash-completion) that load the program's completions, and Python for the documents check.
+TEST_PACKAGES=(googletest libgtest-dev libvterm-dev locales bash-completion zsh fish python3)
 # What the fuzzing and analysis stages of test.sh need: the distribution's default clang with
 # libFuzzer, clang-tidy (with run-clang-tidy), clang-format and cppcheck.
 ANALYSIS_PACKAGES=(clang libclang-rt-dev clang-tidy clang-format cppcheck)

@@ -1,0 +1,6 @@
+# The planted tree's layout table.
+declare -A may_use=(
+  [numbers]=""
+  [console]="numbers runtime"
+  [runtime]=""
+)
