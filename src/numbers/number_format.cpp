@@ -300,14 +300,19 @@ std::size_t FormatNumberInto(float value, char* text) {
 // D - u/2 <= w < D + u/2. Let s = 2^(E - 23) be the spacing of the singles with
 // 2^E <= |v| < 2^(E + 1). The single rounding is off by at most s/2 (by s/4 when D lies below
 // 2^E and v rounded up to it), the double rounding by at most 2^-29 of that, and w differs from
-// v by at most 10^-9 u/2, as v lies in D's decade (shown by the bound itself, D being at most
-// 10^(x + 1) - u). So
+// v by at most 10^-9 u/2 while v lies in D's decade (shown by the bound itself: D lies between
+// 10^x + u and 10^(x + 1) - u, or is 10^x, below). So
 //
 //   |w - D| <= (u/2) (s/u (1 + 2^-29) + 10^-9),
 //
 // which is below u/2 whenever s < u: s and u are a power of two and a power of ten, never
 // equal, and where s < u the ratio s/u is at most 0.977 (2^-33 against 10^-10, x = -4). No
 // carry into an eighth digit can happen, as w stays below 10^(x + 1) - u/2.
+//
+// D = 10^x itself is a single for x >= 0; for x = -6, -5, -4 and -2 its single lies just below
+// it, in the decade below, whose seventh digit's unit is u/10. There the seven digits are
+// 9999999 rounded up, which carries to D, when w >= D - u/20: worked out exactly, those four
+// singles lie within 0.026 u of D (and the check of every decimal takes them too).
 //
 // s < u holds when |v| lies below 2^(K + 1), K the largest E with 2^(E - 23) < 10^(x - 6): one
 // limit for each decade of the fixed notation, x from -7 to 6. In all but three decades that is

@@ -139,19 +139,10 @@ bool DecimalSuffixAllows(char suffix, const DecimalNumber& number) {
   }
 }
 
-// kept * 10^power rounded to the nearest double, ties to even. Up to 2^53 with a power of ten
-// of at most 22 both operands are exact, so one IEEE multiplication or division rounds
-// correctly; anything else goes through fast_float's correctly rounded reading.
-double NearestDouble(std::uint64_t kept, int power) {
-  static constexpr std::array<double, 23> kExactPowersOfTen = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
-  if (kept <= kExactIntegerLimit && power >= -22 && power <= 22) {
-    const auto exact = static_cast<double>(kept);
-    return power >= 0 ? exact * kExactPowersOfTen[static_cast<std::size_t>(power)]
-                      : exact / kExactPowersOfTen[static_cast<std::size_t>(-power)];
-  }
+// kept * 10^power rounded to the nearest double by fast_float's correctly rounded reading. Kept
+// out of line, so that NearestDouble's own part is small enough to be inlined where fields are
+// read.
+[[gnu::noinline]] double NearestDoubleOfText(std::uint64_t kept, int power) {
   // At most 20 digits, then e and at most 20 more characters for the power.
   std::array<char, 48> text{};
   char* const digits_end = std::to_chars(text.data(), text.data() + 24, kept).ptr;
@@ -161,6 +152,21 @@ double NearestDouble(std::uint64_t kept, int power) {
   fast_float::from_chars(text.data(), end,
                          value);  // in range: the caller keeps within 10^-46..10^39
   return value;
+}
+
+// kept * 10^power rounded to the nearest double, ties to even. Up to 2^53 with a power of ten
+// of at most 22 both operands are exact, so one IEEE multiplication or division rounds
+// correctly; anything else goes through the text.
+inline double NearestDouble(std::uint64_t kept, int power) {
+  static constexpr std::array<double, 23> kExactPowersOfTen = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kExactIntegerLimit = std::uint64_t{1} << 53;
+  if (kept > kExactIntegerLimit || power < -22 || power > 22)
+    return NearestDoubleOfText(kept, power);
+  const auto exact = static_cast<double>(kept);
+  return power >= 0 ? exact * kExactPowersOfTen[static_cast<std::size_t>(power)]
+                    : exact / kExactPowersOfTen[static_cast<std::size_t>(-power)];
 }
 
 struct SingleConversion {
