@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const CommandLine command = Parse(words);
-  if ((command.form == ProgramForm::UsageError) != !command.problem.empty())
-    Fail("problem '" + command.problem + "'");
+  if ((command.form == ProgramForm::UsageError) != !command.usage_error.problem.empty())
+    Fail("problem '" + command.usage_error.problem + "'");
   const CommandLine again = Parse(words);
-  if (again.form != command.form || again.problem != command.problem)
+  if (again.form != command.form || again.usage_error.problem != command.usage_error.problem)
     Fail("a second parse differs");
   if (command.form != ProgramForm::SolveStation) return 0;
   CheckStation(command);

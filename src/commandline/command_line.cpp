@@ -66,12 +66,14 @@ bool IsNegativeValue(std::string_view argument) {
          ((argument[1] >= '0' && argument[1] <= '9') || argument[1] == '.');
 }
 
-CommandLine Usage(std::string problem) {
+CommandLine Usage(UsageError usage) {
   CommandLine command;
   command.form = ProgramForm::UsageError;
-  command.problem = std::move(problem);
+  command.usage_error = std::move(usage);
   return command;
 }
+
+CommandLine Usage(std::string problem) { return Usage(UsageError{std::move(problem)}); }
 
 std::string_view LongOptionName(int value) {
   for (const option& known : kLongOptions)
@@ -141,20 +143,21 @@ bool IsStationForm(const std::vector<std::string>& operands) {
   return ReadsAsNumber(operands.front());
 }
 
-std::string SweepProblem(const CommandLine& command) {
-  if (command.sweeps.size() > 2) return "--sweep may be given twice at most";
+UsageCheck SweepProblem(const CommandLine& command) {
+  if (command.sweeps.size() > 2) return UsageError{"--sweep may be given twice at most"};
   long total = 1;
   for (const Sweep& sweep : command.sweeps) {
     if (sweep.quantity == command.unknown)
-      return "--sweep " + std::string(QuantityName(sweep.quantity)) +
-             ": it is the unknown (the last negative value)";
+      return UsageError{"--sweep " + std::string(QuantityName(sweep.quantity)) +
+                        ": it is the unknown (the last negative value)"};
     total *= sweep.count;  // each at most a million: no overflow
   }
   if (command.sweeps.size() == 2 && command.sweeps[0].quantity == command.sweeps[1].quantity)
-    return "--sweep " + std::string(QuantityName(command.sweeps[0].quantity)) + " is given twice";
+    return UsageError{"--sweep " + std::string(QuantityName(command.sweeps[0].quantity)) +
+                      " is given twice"};
   if (total > kMostSweepSteps)
-    return "the sweeps make " + std::to_string(total) + " stations, more than " +
-           std::to_string(kMostSweepSteps);
+    return UsageError{"the sweeps make " + std::to_string(total) + " stations, more than " +
+                      std::to_string(kMostSweepSteps)};
   return {};
 }
 
@@ -186,40 +189,42 @@ CommandLine StationForm(CommandLine command, const std::vector<std::string>& val
     if (field.value < 0) command.unknown = i;
   }
   if (command.unknown == 0) return Usage("none of the nine values is negative: nothing to solve");
-  if (std::string problem = SweepProblem(command); !problem.empty()) return Usage(problem);
+  if (UsageCheck usage = SweepProblem(command)) return Usage(std::move(*usage));
   if (command.path_loss_from_moon && !command.sweeps.empty())
     return Usage("--sweep and moon as the path loss cannot be used together");
   return command;
 }
 
-// What is missing or at odds among the Moon's options; the empty text when nothing is.
+// What is missing or at odds among the Moon's options; nothing when nothing is.
 // for_moon_mode: --moon; otherwise moon as the path loss of --solve.
-std::string MoonProblem(const MoonRequest& moon, bool for_moon_mode) {
+UsageCheck MoonProblem(const MoonRequest& moon, bool for_moon_mode) {
   if (!moon.station) {
-    if (moon.dx) return "--dx needs a station of your own: --locator or --position";
-    if (moon.windows) return "--windows needs a station: --locator or --position";
-    return for_moon_mode ? "--moon needs a station: --locator or --position"
-                         : "moon as the path loss needs a station: --locator or --position";
+    if (moon.dx) return UsageError{"--dx needs a station of your own: --locator or --position"};
+    if (moon.windows) return UsageError{"--windows needs a station: --locator or --position"};
+    return UsageError{for_moon_mode
+                          ? "--moon needs a station: --locator or --position"
+                          : "moon as the path loss needs a station: --locator or --position"};
   }
-  if (!for_moon_mode && !moon.frequency_mhz) return "moon as the path loss needs --frequency";
+  if (!for_moon_mode && !moon.frequency_mhz)
+    return UsageError{"moon as the path loss needs --frequency"};
   if (moon.at && (moon.from || moon.to))
-    return "--at and --from/--to are two ways to give the time: give one";
-  if (moon.from && !moon.to) return "--from needs --to";
-  if (moon.to && !moon.from) return "--to needs --from";
+    return UsageError{"--at and --from/--to are two ways to give the time: give one"};
+  if (moon.from && !moon.to) return UsageError{"--from needs --to"};
+  if (moon.to && !moon.from) return UsageError{"--to needs --from"};
   if (moon.windows) {
-    if (!moon.from) return "--windows needs --from and --to";
+    if (!moon.from) return UsageError{"--windows needs --from and --to"};
   } else if (moon.from && moon.step_seconds == 0) {
-    return for_moon_mode ? "--from and --to need --step (or --windows)"
-                         : "--from and --to need --step";
+    return UsageError{for_moon_mode ? "--from and --to need --step (or --windows)"
+                                    : "--from and --to need --step"};
   } else if (!moon.from && moon.step_seconds != 0) {
-    return "--step needs --from and --to";
+    return UsageError{"--step needs --from and --to"};
   }
   if (moon.from) return SpanProblem(moon);
   return {};
 }
 
 // Reads the value of one of the Moon's options into the request.
-std::string ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
+UsageCheck ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
   const std::string_view text = value == nullptr ? "" : value;
   switch (choice) {
     case kAt:
@@ -232,13 +237,13 @@ std::string ReadMoonOption(int choice, const char* value, MoonRequest& moon) {
       return ReadStepOption(text, moon.step_seconds);
     case kLocator:
     case kPosition: {
-      if (moon.station) return "give one station: --locator or --position, once";
+      if (moon.station) return UsageError{"give one station: --locator or --position, once"};
       return choice == kLocator ? ReadLocatorOption("--locator", text, moon.station)
                                 : ReadPositionOption("--position", text, moon.station);
     }
     case kDx:
     case kDxPosition: {
-      if (moon.dx) return "give one DX station: --dx or --dx-position, once";
+      if (moon.dx) return UsageError{"give one DX station: --dx or --dx-position, once"};
       return choice == kDx ? ReadLocatorOption("--dx", text, moon.dx)
                            : ReadPositionOption("--dx-position", text, moon.dx);
     }
@@ -265,8 +270,7 @@ CommandLine MoonForm(CommandLine command, const std::vector<std::string>& operan
   if (!command.sweeps.empty()) return Usage("--sweep belongs to --solve, not --moon");
   if (command.output.header && command.output.format != OutputFormat::Csv)
     return Usage("--header belongs to --format=csv");
-  if (std::string problem = MoonProblem(command.moon, true); !problem.empty())
-    return Usage(problem);
+  if (UsageCheck usage = MoonProblem(command.moon, true)) return Usage(std::move(*usage));
   command.form = ProgramForm::Moon;
   return command;
 }
@@ -331,8 +335,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         break;
       case kSweep: {
         Sweep sweep;
-        if (std::string problem = ParseSweep(optarg, sweep); !problem.empty())
-          return Usage(problem);
+        if (UsageCheck usage = ParseSweep(optarg, sweep)) return Usage(std::move(*usage));
         command.sweeps.push_back(sweep);
         if (solve_option.empty()) solve_option = "--sweep";
         break;
@@ -344,8 +347,8 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
         if (choice < kAt || choice > kWindows) return Usage(OptionProblem(choice, argc, argv));
         if (moon_option.empty()) moon_option = LongOptionName(choice);
         if (choice == kWindows || choice == kMinElevation) windows_option = LongOptionName(choice);
-        if (std::string problem = ReadMoonOption(choice, optarg, command.moon); !problem.empty())
-          return Usage(problem);
+        if (UsageCheck usage = ReadMoonOption(choice, optarg, command.moon))
+          return Usage(std::move(*usage));
         break;
       }
     }
@@ -376,8 +379,7 @@ CommandLine ParseCommandLine(int argc, char* argv[]) {
     }
     if (!windows_option.empty())
       return Usage("option '--" + std::string(windows_option) + "' belongs to --moon");
-    if (std::string problem = MoonProblem(command.moon, false); !problem.empty())
-      return Usage(problem);
+    if (UsageCheck usage = MoonProblem(command.moon, false)) return Usage(std::move(*usage));
     return command;
   }
   if (!moon_option.empty()) return MoonOptionAlone(moon_option);

@@ -7,6 +7,7 @@
 #include "commandline/station_output.h"
 #include "commandline/sweep.h"
 #include "linkbudget/station.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 
@@ -18,7 +19,7 @@ enum class ProgramForm {
   SolveStation,  // --solve with nine values, once or swept
   SolveBatch,    // --solve with no value, or with files
   Moon,          // --moon: the Moon's rows or windows for a station
-  UsageError,    // the arguments cannot be used; problem names why
+  UsageError,    // the arguments cannot be used; usage_error names why
 };
 
 struct CommandLine {
@@ -33,8 +34,8 @@ struct CommandLine {
   std::vector<Sweep> sweeps;  // SolveStation: none, one, or two for a grid (the second fastest)
   // SolveStation: the fourth value was written moon, the path loss of the Moon's rows.
   bool path_loss_from_moon = false;
-  MoonRequest moon;     // Moon, and SolveStation with path_loss_from_moon
-  std::string problem;  // UsageError: one line naming the problem
+  MoonRequest moon;        // Moon, and SolveStation with path_loss_from_moon
+  UsageError usage_error;  // UsageError: the one line naming the problem
 };
 
 // Reads the arguments with getopt_long: options up to the first operand or "--"; an argument

@@ -7,6 +7,7 @@
 
 #include "astronomy/station.h"
 #include "astronomy/utc_time.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 
@@ -28,22 +29,22 @@ struct MoonRequest {
 };
 
 // Each reads the value of one option (named, as --at, for the message) into its place and
-// returns the problem, or the empty text.
-std::string ReadTimeOption(std::string_view option, std::string_view text,
-                           std::optional<UtcInstant>& instant);
+// returns the problem, or nothing.
+UsageCheck ReadTimeOption(std::string_view option, std::string_view text,
+                          std::optional<UtcInstant>& instant);
 // A Maidenhead locator of 4, 6 or 8 characters.
-std::string ReadLocatorOption(std::string_view option, std::string_view text,
-                              std::optional<Station>& station);
+UsageCheck ReadLocatorOption(std::string_view option, std::string_view text,
+                             std::optional<Station>& station);
 // LAT,LON[,HEIGHT]: decimal degrees, north and east positive, metres above the ellipsoid.
-std::string ReadPositionOption(std::string_view option, std::string_view text,
-                               std::optional<Station>& station);
+UsageCheck ReadPositionOption(std::string_view option, std::string_view text,
+                              std::optional<Station>& station);
 // A positive number of MHz, at most 1,000,000,000.
-std::string ReadFrequencyOption(std::string_view text, std::optional<double>& frequency_mhz);
+UsageCheck ReadFrequencyOption(std::string_view text, std::optional<double>& frequency_mhz);
 // Degrees from -90 to 90.
-std::string ReadMinimumElevationOption(std::string_view text, double& minimum_elevation_deg);
+UsageCheck ReadMinimumElevationOption(std::string_view text, double& minimum_elevation_deg);
 // A duration such as 30s, 10m, 1h, 1d or 1h30m: whole days, hours, minutes and seconds in
 // that order, each at most once; more than zero.
-std::string ReadStepOption(std::string_view text, std::int64_t& step_seconds);
+UsageCheck ReadStepOption(std::string_view text, std::int64_t& step_seconds);
 
 // The times of a request's rows: time k (0 to count - 1) is first + k * step_seconds.
 struct MoonTimes {
@@ -56,8 +57,8 @@ struct MoonTimes {
 // span has been checked (FROM not after TO, not too many rows).
 MoonTimes TimesOf(const MoonRequest& request, const UtcInstant& now);
 
-// The span's problem (FROM after TO, too many rows), or the empty text; for a request with a
+// The span's problem (FROM after TO, too many rows), or nothing; for a request with a
 // span and a step.
-std::string SpanProblem(const MoonRequest& request);
+UsageCheck SpanProblem(const MoonRequest& request);
 
 }  // namespace emecalc

@@ -60,10 +60,11 @@ int RunCommandLine(const CommandLine& command, int in_fd, int out_fd, int err_fd
     case ProgramForm::Dialogue:  // not a command-line form; the caller runs the screens
       break;
   }
-  WriteMessage(err_fd, UsageErrorText(command.form == ProgramForm::UsageError
-                                          ? command.problem
-                                          : "the screens are not a command-line form"));
-  return kExitUsage;
+  const UsageError usage = command.form == ProgramForm::UsageError
+                               ? command.usage_error
+                               : UsageError{"the screens are not a command-line form"};
+  WriteMessage(err_fd, UsageErrorText(usage.problem));
+  return ExitStatus(usage);
 }
 
 }  // namespace emecalc

@@ -99,33 +99,35 @@ constexpr int kMostPaddingZeros = 6;
 
 }  // namespace
 
-std::string ParseSweep(std::string_view argument, Sweep& sweep) {
+UsageCheck ParseSweep(std::string_view argument, Sweep& sweep) {
   const std::size_t equals = argument.find('=');
   if (equals == std::string_view::npos)
-    return "--sweep takes NAME=FROM:TO:STEP, not '" + std::string(argument) + "'";
+    return UsageError{"--sweep takes NAME=FROM:TO:STEP, not '" + std::string(argument) + "'"};
   const std::string_view name = argument.substr(0, equals);
   sweep.quantity = FindQuantity(name);
   if (sweep.quantity == 0)
-    return "--sweep: no quantity '" + std::string(name) +
-           "' (a name such as tx_power_w, or 1 to 9)";
+    return UsageError{"--sweep: no quantity '" + std::string(name) +
+                      "' (a name such as tx_power_w, or 1 to 9)"};
   const std::string start = "--sweep " + std::string(QuantityName(sweep.quantity)) + ": ";
   std::string_view rest = argument.substr(equals + 1);
   std::string_view parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t colon = rest.find(':');
     if ((colon == std::string_view::npos) != (i == 2))
-      return start + "'" + std::string(argument.substr(equals + 1)) + "' is not FROM:TO:STEP";
+      return UsageError{start + "'" + std::string(argument.substr(equals + 1)) +
+                        "' is not FROM:TO:STEP"};
     parts[i] = rest.substr(0, colon);
     if (colon != std::string_view::npos) rest.remove_prefix(colon + 1);
   }
   Decimal values[3];
   for (int i = 0; i < 3; ++i) {
     const std::optional<Decimal> value = ParseDecimal(parts[i]);
-    if (!value) return start + "'" + std::string(parts[i]) + "' is not a decimal number";
+    if (!value)
+      return UsageError{start + "'" + std::string(parts[i]) + "' is not a decimal number"};
     values[i] = *value;
   }
   const Decimal& step = values[2];
-  if (step.coefficient == 0) return start + "the step is 0";
+  if (step.coefficient == 0) return UsageError{start + "the step is 0"};
   int exponent = values[0].exponent;
   for (const Decimal& value : values)
     if (value.coefficient != 0 && value.exponent < exponent) exponent = value.exponent;
@@ -134,13 +136,13 @@ std::string ParseSweep(std::string_view argument, Sweep& sweep) {
   const std::optional<std::int64_t> by = At(values[2], exponent);
   std::int64_t span = 0;
   if (!from || !to || !by || __builtin_sub_overflow(*to, *from, &span))
-    return start + "the numbers are too far apart in scale to step exactly";
+    return UsageError{start + "the numbers are too far apart in scale to step exactly"};
   if ((span < 0 && *by > 0) || (span > 0 && *by < 0))
-    return start + "no value from " + std::string(parts[0]) + " to " + std::string(parts[1]) +
-           " in steps of " + std::string(parts[2]);
+    return UsageError{start + "no value from " + std::string(parts[0]) + " to " +
+                      std::string(parts[1]) + " in steps of " + std::string(parts[2])};
   const std::int64_t steps = span / *by;  // both of one sign: the whole steps that fit
   if (steps >= kMostSweepSteps)
-    return start + "more than " + std::to_string(kMostSweepSteps) + " steps";
+    return UsageError{start + "more than " + std::to_string(kMostSweepSteps) + " steps"};
   sweep.from = *from;
   sweep.step = *by;
   sweep.exponent = exponent;
@@ -148,7 +150,7 @@ std::string ParseSweep(std::string_view argument, Sweep& sweep) {
   for (const long k : {0L, sweep.count - 1}) {
     const std::string text = SweepValueText(sweep, k);
     if (ReadNumberField(text).status != FieldStatus::Ok)
-      return start + "the value " + text + " is beyond the range: Overflow";
+      return UsageError{start + "the value " + text + " is beyond the range: Overflow"};
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "linkbudget/station.h"
+#include "runtime/program_exit.h"
 
 namespace emecalc {
 
@@ -22,8 +23,8 @@ struct Sweep {
 };
 
 // Reads "NAME=FROM:TO:STEP" (NAME a quantity's name or its position 1 to 9; the three numbers
-// decimal, as 100, -0.5 or 1E3) into sweep. Returns the problem, or the empty text.
-std::string ParseSweep(std::string_view argument, Sweep& sweep);
+// decimal, as 100, -0.5 or 1E3) into sweep. Returns the problem, or nothing.
+UsageCheck ParseSweep(std::string_view argument, Sweep& sweep);
 
 // The decimal text of value k (0 to count - 1) without a needless digit: 100, 0.5, -2.25;
 // with an exponent when plain notation would need more than six zeros: 1E+30, 2.5E-09.

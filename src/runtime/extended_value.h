@@ -32,16 +32,25 @@ inline ExtendedValue ExtendedFromParts(std::uint64_t significand, int exponent) 
 using ExtendedValue = long double;
 
 inline bool IsNan(long double x) { return std::isnan(x); }
-inline bool IsInfinite(long double x) { return std::isinf(x); }
-inline bool IsFinite(long double x) { return std::isfinite(x); }
+// |x| against infinity, which the compiler loads as a single (where isinf and isfinite would
+// load the largest long double, ten bytes, each time). NaN is neither.
+inline bool IsInfinite(long double x) {
+  return std::fabs(x) == static_cast<long double>(HUGE_VALF);
+}
+inline bool IsFinite(long double x) { return std::fabs(x) < static_cast<long double>(HUGE_VALF); }
 inline long double Magnitude(long double x) { return std::fabs(x); }
 inline long double NaturalLog(long double x) { return X87NaturalLog(x); }
 inline long double Exponential(long double x) { return X87Exponential(x); }
 inline long double TenToThe(long double x) { return X87TenToThe(x); }
 inline float ToSingle(long double x) { return static_cast<float>(x); }
 
-inline long double ExtendedFromParts(std::uint64_t significand, int exponent) {
-  return std::ldexp(static_cast<long double>(significand), exponent - 63);
+// Worked out as the program is compiled, so that a constant made of it that a double or a single
+// holds exactly is loaded as one.
+constexpr long double ExtendedFromParts(std::uint64_t significand, int exponent) {
+  auto value = static_cast<long double>(significand);  // exact: 64 bits
+  for (int power = 63; power < exponent; ++power) value *= 2;
+  for (int power = 63; power > exponent; --power) value /= 2;
+  return value;
 }
 #endif
 

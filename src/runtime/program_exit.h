@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "runtime/run_time_error.h"
@@ -36,6 +38,15 @@ struct InputUnreadable {
 // How the dialogue, or a step of it, came to an end instead of going on: the value that
 // travels up to the top of the dialogue, which shows it (the report, "*Break*") and ends.
 using Ending = std::variant<ProgramEnd, BreakRequested, RunTimeFailure, InputUnreadable>;
+
+// Arguments the command line cannot use: the one line that names why. Each reading of an
+// argument, and each check of several together, gives one, or nothing when they can be used.
+struct UsageError {
+  std::string problem;
+};
+using UsageCheck = std::optional<UsageError>;
+
+inline int ExitStatus(const UsageError& /*usage*/) { return kExitUsage; }
 
 // The exit status of an ending: its own for ProgramEnd, 130 for a break, 1 for the others.
 inline int ExitStatus(const Ending& ending) {

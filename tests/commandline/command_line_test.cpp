@@ -56,7 +56,7 @@ TEST_P(OptionTableTest, ChoosesTheFormOrNamesTheProblem) {
   const OptionRow& row = GetParam();
   const CommandLine command = Parse(row.arguments);
   EXPECT_STREQ(FormName(command.form), FormName(row.form));
-  EXPECT_EQ(command.problem, row.problem);
+  EXPECT_EQ(command.usage_error.problem, row.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +184,7 @@ TEST_P(StationValuesTest, ReadsEachValueAsLineEntryDoes) {
   std::vector<std::string> arguments = {"--solve"};
   arguments.insert(arguments.end(), GetParam().values.begin(), GetParam().values.end());
   const CommandLine command = Parse(arguments);
-  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.usage_error.problem;
   for (int i = 1; i <= kParameterCount; ++i)
     EXPECT_EQ(command.station[static_cast<std::size_t>(i)],
               GetParam().expected[static_cast<std::size_t>(i)])
@@ -212,7 +212,7 @@ TEST(CommandLineTest, KeepsTheFormatAndTheSweepsInOrder) {
   const CommandLine command =
       Parse({"--solve", "--format=text", "--sweep", "snr_db=1:2:0.5", "--sweep=2=0:1:1", "500", "1",
              "22", "252", "22", ".5", ".8", "-1", "0"});
-  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+  ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.usage_error.problem;
   EXPECT_EQ(command.output.format, OutputFormat::Text);
   EXPECT_TRUE(command.whole_station);
   EXPECT_EQ(command.unknown, 8);

@@ -31,7 +31,7 @@ TEST(StationFormTest, AFullDiskIsTold) {
            {"--format=json", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
            {"--sweep=1=1:100000:1", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"}}) {
     const CommandLine command = Parse(arguments);
-    ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.problem;
+    ASSERT_EQ(command.form, ProgramForm::SolveStation) << command.usage_error.problem;
     char name[] = "/tmp/emecalc-form-XXXXXX";
     const int err_fd = mkstemp(name);
     ASSERT_GE(err_fd, 0);

@@ -9,6 +9,9 @@
 namespace emecalc {
 namespace {
 
+// The problem a reading found, or the empty text when it found none.
+std::string Problem(const UsageCheck& check) { return check ? check->problem : std::string(); }
+
 std::vector<std::string> Values(const Sweep& sweep) {
   std::vector<std::string> texts;
   for (long k = 0; k < sweep.count; ++k) texts.push_back(SweepValueText(sweep, k));
@@ -27,7 +30,7 @@ class SweepValuesTest : public testing::TestWithParam<SweepRow> {};
 
 TEST_P(SweepValuesTest, StepsExactlyInDecimal) {
   Sweep sweep;
-  ASSERT_EQ(ParseSweep(GetParam().argument, sweep), "");
+  ASSERT_EQ(Problem(ParseSweep(GetParam().argument, sweep)), "");
   EXPECT_EQ(sweep.quantity, GetParam().quantity);
   EXPECT_EQ(Values(sweep), GetParam().values);
 }
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 // here digit by digit.
 TEST(SweepTest, ThousandthsFromMinusFiveToFive) {
   Sweep sweep;
-  ASSERT_EQ(ParseSweep("snr_db=-5:5:0.001", sweep), "");
+  ASSERT_EQ(Problem(ParseSweep("snr_db=-5:5:0.001", sweep)), "");
   ASSERT_EQ(sweep.count, 10001);
   for (long k = 0; k < sweep.count; ++k) {
     const long thousandths = k - 5000;
@@ -90,10 +93,10 @@ TEST(SweepTest, ThousandthsFromMinusFiveToFive) {
 
 TEST(SweepTest, AMillionStepsAndNoMore) {
   Sweep sweep;
-  EXPECT_EQ(ParseSweep("tx_power_w=1:1000000:1", sweep), "");
+  EXPECT_EQ(Problem(ParseSweep("tx_power_w=1:1000000:1", sweep)), "");
   EXPECT_EQ(sweep.count, 1000000);
   EXPECT_EQ(SweepValueText(sweep, 999999), "1000000");
-  EXPECT_EQ(ParseSweep("tx_power_w=1:1000001:1", sweep),
+  EXPECT_EQ(Problem(ParseSweep("tx_power_w=1:1000001:1", sweep)),
             "--sweep tx_power_w: more than 1000000 steps");
 }
 
@@ -108,7 +111,7 @@ class SweepProblemTest : public testing::TestWithParam<ProblemRow> {};
 
 TEST_P(SweepProblemTest, NamesTheProblem) {
   Sweep sweep;
-  EXPECT_EQ(ParseSweep(GetParam().argument, sweep), GetParam().problem);
+  EXPECT_EQ(Problem(ParseSweep(GetParam().argument, sweep)), GetParam().problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
