@@ -19,8 +19,7 @@ struct Reading {
 class ReadingSource {
  public:
   virtual ~ReadingSource() = default;
-  // The next reading, if one is there now; a key sequence that has begun may wait the escape
-  // delay for its rest. Never waits longer.
+  // The next reading, if one is there now. Never waits.
   virtual std::optional<Reading> Read() = 0;
 };
 

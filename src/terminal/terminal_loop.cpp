@@ -67,9 +67,13 @@ bool WantsKey(const Loop& loop) {
   return loop.console.wait.what == Awaiting::Key && loop.console.keys.keys.empty();
 }
 
-// What the keyboard has sent, decoded; the end of the terminal is a hang-up.
+// What the keyboard has sent, decoded; the end of the terminal is a hang-up. Bytes that may
+// still grow into a longer key (an Esc, say) wait for the rest: the loop's wait ends when the
+// escape delay is over, and the next turn reads them as they stand.
 void ReadKeyboard(Loop& loop) {
   TerminalReader& keyboard = *loop.terminal.keyboard;
+  keyboard.TakeWaitingBytes();
+  if (keyboard.RestWaitMs() >= 0) return;
   DecodedKeys decoded;
   DecodeWaitingReadings(keyboard, keyboard.key_codes(), decoded);
   for (const Key key : decoded.keys) QueueKey(loop, key);
@@ -99,11 +103,20 @@ int WatchedDescriptor(const Loop& loop) {
   return WantsKey(loop) && !loop.terminal.input.ended ? loop.terminal.input.fd : -1;
 }
 
-// How long is left of the pause.
-int WaitTimeout(const Loop& loop) {
-  if (!loop.pause_ends) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*loop.pause_ends - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+// How long is left of the escape delay of a key begun at the keyboard; -1: none is.
+int EscapeWaitMs(const Loop& loop) {
+  return loop.terminal.keyboard ? loop.terminal.keyboard->RestWaitMs() : -1;
+}
+
+// How long is left of the pause, or of the escape delay when that ends first.
+int PauseTimeout(const Loop& loop) {
+  int timeout = 0;
+  if (loop.pause_ends) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*loop.pause_ends - Clock::now());
+    timeout = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  }
+  const int escape = EscapeWaitMs(loop);
+  return escape >= 0 && escape < timeout ? escape : timeout;
 }
 
 // One turn of the loop; false once the dialogue is over.
@@ -128,9 +141,9 @@ bool Turn(Loop& loop, const Task<Ending>& dialogue) {
   // Once a turn, when the dialogue waits: the screen as it stands.
   loop.terminal.display->Present(console.state);
   if (console.wait.what == Awaiting::Pause) {
-    SleepForPause(WaitTimeout(loop));
+    SleepForPause(PauseTimeout(loop));
   } else if (!WaitIsOver(console, false) && !HoldsBytes(loop.terminal.input)) {
-    WaitForInput(WatchedDescriptor(loop), -1);
+    WaitForInput(WatchedDescriptor(loop), EscapeWaitMs(loop));
   }
   return true;
 }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kDefaultEscapeDelayMs = 25;
 
-using Clock = std::chrono::steady_clock;
-
 }  // namespace
 
 TerminalKeys LearnTerminalKeys() {
@@ -55,63 +53,69 @@ TerminalReader::TerminalReader(int fd, TerminalKeys keys, int escape_delay_ms)
       escape_delay_ms_(escape_delay_ms),
       multibyte_(MB_CUR_MAX > 1) {}
 
-bool TerminalReader::ReadMore(int timeout_ms) {
-  if (ended_) return false;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
+void TerminalReader::TakeWaitingBytes() {
+  while (!ended_) {
     pollfd input{fd_, POLLIN, 0};
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    const int ready = poll(&input, 1, std::max(0, static_cast<int>(left.count())));
-    if (ready < 0 && errno == EINTR) continue;  // a signal: it is taken when the wait is over
-    if (ready <= 0) return false;
+    const int ready = poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;  // a signal: the loop takes it after this
+    if (ready <= 0) return;
     char bytes[256];
     const ssize_t got = read(fd_, bytes, sizeof bytes);
     if (got > 0) {
       pending_.append(bytes, static_cast<std::size_t>(got));
-      return true;
+      last_arrival_ = Clock::now();
+      continue;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) return;
     ended_ = true;  // the end, or an error such as EIO: the terminal has gone
-    return false;
   }
+}
+
+int TerminalReader::RestWaitMs() const {
+  if (ended_ || pending_.empty()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      last_arrival_ + std::chrono::milliseconds(escape_delay_ms_) - Clock::now());
+  if (left.count() <= 0) return -1;
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    const Step step = FirstReading(rest, false);
+    if (step.length == 0) return static_cast<int>(left.count());
+    rest.remove_prefix(step.length);
+  }
+  return -1;
 }
 
 std::optional<Reading> TerminalReader::Read() {
-  if (pending_.empty()) ReadMore(0);
   if (pending_.empty()) return std::nullopt;
-  KeySequences::Match match = keys_.sequences.Find(pending_);
-  while (match.may_grow && ReadMore(escape_delay_ms_)) match = keys_.sequences.Find(pending_);
-  if (match.length > 0) {
-    pending_.erase(0, match.length);
-    return Reading{true, static_cast<char32_t>(match.code)};
-  }
-  return NextCharacter();
+  const Step step = FirstReading(pending_, true);
+  pending_.erase(0, step.length);
+  return step.reading;
 }
 
-Reading TerminalReader::NextCharacter() {
-  const auto byte = static_cast<unsigned char>(pending_[0]);
+TerminalReader::Step TerminalReader::FirstReading(std::string_view bytes, bool settle) const {
+  const KeySequences::Match match = keys_.sequences.Find(bytes);
+  if (match.may_grow && !settle) return {};
+  if (match.length > 0) return {match.length, Reading{true, static_cast<char32_t>(match.code)}};
+  return FirstCharacter(bytes, settle);
+}
+
+TerminalReader::Step TerminalReader::FirstCharacter(std::string_view bytes, bool settle) const {
+  const auto byte = static_cast<unsigned char>(bytes[0]);
   if (!multibyte_) {
-    pending_.erase(0, 1);
     const wint_t character = btowc(byte);
-    return Reading{false, character == WEOF ? kNoCharacter : static_cast<char32_t>(character)};
+    return {1, Reading{false, character == WEOF ? kNoCharacter : static_cast<char32_t>(character)}};
   }
   // A character of several bytes may still be arriving: its rest gets the escape delay too.
   constexpr auto kIncomplete = static_cast<std::size_t>(-2);
   constexpr auto kInvalid = static_cast<std::size_t>(-1);
   wchar_t character = 0;
   std::mbstate_t state{};
-  std::size_t length = std::mbrtowc(&character, pending_.data(), pending_.size(), &state);
-  while (length == kIncomplete && ReadMore(escape_delay_ms_)) {
-    state = {};
-    length = std::mbrtowc(&character, pending_.data(), pending_.size(), &state);
-  }
-  if (length == kIncomplete || length == kInvalid) {
-    pending_.erase(0, 1);
-    return Reading{false, kNoCharacter};
-  }
-  pending_.erase(0, std::max<std::size_t>(length, 1));  // 0: the NUL character, one byte
-  return Reading{false, static_cast<char32_t>(character)};
+  const std::size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+  if (length == kIncomplete && !settle) return {};
+  if (length == kIncomplete || length == kInvalid) return {1, Reading{false, kNoCharacter}};
+  // 0: the NUL character, one byte
+  return {std::max<std::size_t>(length, 1), Reading{false, static_cast<char32_t>(character)}};
 }
 
 }  // namespace emecalc

@@ -256,6 +256,7 @@ struct ReaderOnAPipe {
   }
   std::vector<Key> Decode() {
     DecodedKeys decoded;
+    reader->TakeWaitingBytes();
     DecodeWaitingReadings(*reader, reader->key_codes(), decoded);
     return {decoded.keys.begin(), decoded.keys.end()};
   }
@@ -320,7 +321,7 @@ TEST(EscapeDecoder, EscTimingThroughTheReader) {
   ReaderOnAPipe keys("xterm-256color");
   ASSERT_TRUE(keys.loaded);
   keys.Type("\x1b");
-  EXPECT_EQ(keys.Decode(), std::vector<Key>{kEsc});  // after the escape delay
+  EXPECT_EQ(keys.Decode(), std::vector<Key>{kEsc});  // read as it stands: the loop has waited
   std::this_thread::sleep_for(milliseconds(100));
   keys.Type("a");
   EXPECT_EQ(keys.Decode(), std::vector<Key>{CharacterKey('a')});

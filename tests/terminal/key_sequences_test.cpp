@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "terminal/terminal_reader.h"
 
@@ -82,6 +85,7 @@ struct Utf8Locale {
 };
 
 std::u32string ReadAll(TerminalReader& reader) {
+  reader.TakeWaitingBytes();
   std::u32string read;
   while (std::optional<Reading> reading = reader.Read())
     read.push_back(reading->is_key ? U'#' : reading->value);
@@ -117,6 +121,45 @@ TEST(TerminalReader, CharactersKeysAndBytesOfNoCharacter) {
     pipe.Write(c.bytes);
     EXPECT_EQ(ReadAll(*pipe.reader), c.readings);
     EXPECT_FALSE(pipe.reader->ended());
+  }
+}
+
+// Bytes that may still grow into a longer reading wait for their rest in the loop's wait: the
+// reader tells how long is left of the escape delay (25 ms here), and never waits itself.
+TEST(TerminalReader, TheRestOfABegunReadingIsAwaitedByTheLoop) {
+  const Utf8Locale locale;
+  for (const std::string_view begun : {"\x1b", "\x1bO", "\xe2\x96"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(begun)));
+    Pipe pipe;
+    pipe.Write(begun);
+    pipe.reader->TakeWaitingBytes();
+    const int left = pipe.reader->RestWaitMs();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 25);
+  }
+  {
+    Pipe pipe;  // the rest arrives within the delay: one key
+    pipe.Write("\x1b");
+    pipe.reader->TakeWaitingBytes();
+    EXPECT_GT(pipe.reader->RestWaitMs(), 0);
+    pipe.Write("OA");
+    pipe.reader->TakeWaitingBytes();
+    EXPECT_EQ(pipe.reader->RestWaitMs(), -1);
+    EXPECT_EQ(ReadAll(*pipe.reader), U"#");
+  }
+  {
+    Pipe pipe;  // nothing more within the delay: read as they stand
+    pipe.Write("\x1bO");
+    pipe.reader->TakeWaitingBytes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(pipe.reader->RestWaitMs(), -1);
+    EXPECT_EQ(ReadAll(*pipe.reader), U"\x1bO");
+  }
+  {
+    Pipe pipe;  // a whole key or character ends the bytes: nothing to wait for
+    pipe.Write("a\x1bOA\xc3\xa9");
+    pipe.reader->TakeWaitingBytes();
+    EXPECT_EQ(pipe.reader->RestWaitMs(), -1);
   }
 }
 
