@@ -27,11 +27,10 @@ namespace {
 // Boltzmann's constant in J/K, as the single-precision number nearest 1.38e-23.
 constexpr float kBoltzmann = 1.38e-23f;
 
-// ln(10), the divisor of every decibel value, computed once: it never fails.
-Extended LnOfTen() {
-  static const Extended ln_ten = Ln(10);
-  return ln_ten;
-}
+// ln(10), the divisor of every decibel value, computed once as the program starts (it never
+// fails, and needs no other value set up at start): a load where it is used, not a call, around
+// which the x87 registers would have to be stored.
+const Extended kLnOfTen = Ln(10);
 
 // One solve: the link budget it works on and the formula it is computing, which names a
 // failing operation's place.
@@ -72,7 +71,7 @@ float& Parameter(LinkBudget& budget, ParameterIndex i) {
 void StoreTransmitPowerDbw(Solve& solve) {
   LinkBudget& budget = At(solve, Formula::TransmitPowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / LnOfTen()) * 10);
+  budget.TransmitPowerDbw = StoreSingle((Ln(V[1]) / kLnOfTen) * 10);
 }
 
 // Receiver noise temperature from the noise figure: Tr = (10^(V7 / 10) * 290) - 290.
@@ -94,7 +93,7 @@ void StoreSystemNoiseTemperature(Solve& solve) {
 void StoreNoisePowerDbw(Solve& solve) {
   LinkBudget& budget = At(solve, Formula::NoisePowerDbw);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / LnOfTen()) * 10);
+  budget.NoisePowerDbw = StoreSingle((Ln((Ts * V[8]) * kBoltzmann) / kLnOfTen) * 10);
 }
 
 // Noise power from the signal-to-noise ratio: N = ((P - V2) + (V3 - V4)) + (V5 - V9).
@@ -135,7 +134,7 @@ void SolveReceiverBandwidth(Solve& solve) {
   StoreNoisePowerFromRatio(solve);
   LinkBudget& budget = At(solve, Formula::ReceiverBandwidth);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 8) = StoreSingle(Exp((LnOfTen() * N) / 10) / (Ts * kBoltzmann));
+  Parameter(budget, 8) = StoreSingle(Exp((kLnOfTen * N) / 10) / (Ts * kBoltzmann));
 }
 
 // Case 7: Tr = ((Ts - 60) - ((L * 290) - 290)) / L, stored;
@@ -152,7 +151,7 @@ void SolveReceiverNoiseFigure(Solve& solve) {
   }
   LinkBudget& budget = At(solve, Formula::ReceiverNoiseFigure);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / LnOfTen()) * 10);
+  Parameter(budget, 7) = StoreSingle((Ln((Tr / 290) + 1) / kLnOfTen) * 10);
 }
 
 // Case 6: V6 = (ln((Ts + 230) / (Tr + 290)) / ln(10)) * 10.
@@ -163,7 +162,7 @@ void SolveReceiveFeedlineLoss(Solve& solve) {
   StoreReceiverNoiseTemperature(solve);
   LinkBudget& budget = At(solve, Formula::ReceiveFeedlineLoss);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / LnOfTen()) * 10);
+  Parameter(budget, 6) = StoreSingle((Ln((Ts + 230) / (Tr + 290)) / kLnOfTen) * 10);
 }
 
 // Case 5: V5 = ((N + V9) + (V2 - V3)) + (V4 - P).
@@ -211,7 +210,7 @@ void SolveTransmitPower(Solve& solve) {
   }
   LinkBudget& budget = At(solve, Formula::TransmitPower);
   const auto [V, P, Tr, Ts, N] = Read(budget);
-  Parameter(budget, 1) = StoreSingle(Exp((LnOfTen() * P) / 10));
+  Parameter(budget, 1) = StoreSingle(Exp((kLnOfTen * P) / 10));
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ struct Rescue {
 Rescue rescue;
 volatile std::sig_atomic_t armed = 0;
 
+// The note at the end, with its line end; said once (note_armed is false after).
+struct Note {
+  char bytes[512] = {};
+  std::size_t length = 0;
+};
+Note note_at_end;
+volatile std::sig_atomic_t note_armed = 0;
+
 // A terminal that takes nothing (its reader has stopped reading) is given a moment, not more:
 // the process must end.
 void WriteAllSafely(int fd, const char* bytes, std::size_t length) {
@@ -130,10 +138,26 @@ void ReportOutOfMemory() noexcept {
   WriteAllSafely(STDERR_FILENO, kMessage, sizeof kMessage - 1);
 }
 
+void ArmNoteAtEnd(std::string_view note) {
+  note_armed = 0;
+  note_at_end.length = std::min(note.size(), sizeof note_at_end.bytes - 1);
+  std::copy_n(note.data(), note_at_end.length, note_at_end.bytes);
+  note_at_end.bytes[note_at_end.length++] = '\n';
+  note_armed = 1;
+}
+
+void SayNoteAtEnd() noexcept {
+  if (note_armed == 0) return;
+  note_armed = 0;
+  WriteAllSafely(STDERR_FILENO, note_at_end.bytes, note_at_end.length);
+}
+
 void RescueTerminal() noexcept {
-  if (armed == 0) return;
-  tcsetattr(rescue.fd, TCSANOW, &rescue.modes);
-  WriteAllSafely(rescue.fd, rescue.bytes, rescue.length);
+  if (armed != 0) {
+    tcsetattr(rescue.fd, TCSANOW, &rescue.modes);
+    WriteAllSafely(rescue.fd, rescue.bytes, rescue.length);
+  }
+  SayNoteAtEnd();
 }
 
 }  // namespace emecalc

@@ -31,7 +31,16 @@ void ArmRescueOfFoundModes();
 // The terminal has been handed back normally: a crash now leaves it alone.
 void DisarmRescue();
 
-// Restores what is armed; async-signal-safe, and harmless when repeated.
+// A line for standard error once the terminal is handed back, however the program ends: at
+// its usual end (SayNoteAtEnd), at once during a blocked write (EndOnTermination), or by a
+// crash (RescueTerminal). The line end is added; a note beyond the room is cut short.
+void ArmNoteAtEnd(std::string_view note);
+
+// Writes the armed note to standard error, once; async-signal-safe.
+void SayNoteAtEnd() noexcept;
+
+// Restores what is armed, then says the note at the end; async-signal-safe, and harmless
+// when repeated.
 void RescueTerminal() noexcept;
 
 }  // namespace emecalc

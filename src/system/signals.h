@@ -46,7 +46,8 @@ int InterruptsSoFar();
 
 // Where a blocked call was interrupted and the program cannot reach its usual end (a write to
 // a pipe whose reader does not read): once SIGTERM or SIGHUP has arrived, hands back the
-// terminal's modes and look (RescueTerminal) and ends the process with 143 or 129 at once.
+// terminal's modes and look, says the note at the end (RescueTerminal) and ends the process
+// with 143 or 129 at once.
 // Once a SIGINT has arrived since interrupts_before (InterruptsSoFar before the call), hands
 // them back likewise and ends the process by SIGINT (status 130 to the shell): a Ctrl-C from
 // outside while nothing moves stops the program, instead of waiting as a Ctrl-Break that the

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <utility>
 
 #include "system/checked_write.h"
 #include "system/crash_rescue.h"
@@ -44,25 +42,24 @@ int TerminalRows(int fd) {
 }
 
 TerminalHold::TerminalHold(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
-                           std::optional<std::string> note_at_end)
+                           const std::optional<std::string>& note_at_end)
     : out_fd_(out_fd),
       owns_out_(owns_out),
       draws_(draws),
       keys_from_terminal_(keys_from_terminal),
-      rows_(TerminalRows(out_fd)),
-      note_at_end_(std::move(note_at_end)) {
+      rows_(TerminalRows(out_fd)) {
   if (draws_) {
     ChooseColourMode();
     cursor_style_ = Capability("Ss");
     cursor_style_reset_ = Capability("Se");
   }
   termios modes{};
-  if (tcgetattr(out_fd_, &modes) != 0 || !SetModes(ProgramModes(modes, keys_from_terminal_))) {
-    note_at_end_.reset();  // the program ends at once, with its own message
+  // When this fails the program ends at once, with its own message and no note.
+  if (tcgetattr(out_fd_, &modes) != 0 || !SetModes(ProgramModes(modes, keys_from_terminal_)))
     return;
-  }
   found_modes_ = modes;
   taken_ = true;
+  if (note_at_end) ArmNoteAtEnd(*note_at_end);
   PrepareRescue(rows_);
   Send(TakingBytes());
 }
@@ -147,8 +144,7 @@ void TerminalHold::HandBack(int row, int column) {
   if (!sent) FailedToWrite(error);
   if (owns_out_) close(out_fd_);
   ReleaseSignals();
-  if (note_at_end_) std::fprintf(stderr, "%s\n", note_at_end_->c_str());
-  note_at_end_.reset();
+  SayNoteAtEnd();
 }
 
 void TerminalHold::Suspend() {

@@ -19,9 +19,9 @@ class TerminalHold {
   // from the terminal also no signal keys (Ctrl-C, Ctrl-Z, Ctrl-S and Ctrl-Q reach the line
   // editor) and its keypad sends the key sequences of the description. Draws on it when draws
   // is set. Opened() tells whether it worked. A note, when given, goes to standard error once
-  // the terminal is handed back.
+  // the terminal is handed back, however the program ends (ArmNoteAtEnd).
   TerminalHold(int out_fd, bool owns_out, bool draws, bool keys_from_terminal,
-               std::optional<std::string> note_at_end = std::nullopt);
+               const std::optional<std::string>& note_at_end = std::nullopt);
   ~TerminalHold();
 
   TerminalHold(const TerminalHold&) = delete;
@@ -77,7 +77,6 @@ class TerminalHold {
   bool taken_ = false;        // the terminal is in the program's modes
   bool handed_back_ = false;  // for good, at the end
   bool hung_up_ = false;      // a write found the terminal gone: nothing more is sent
-  std::optional<std::string> note_at_end_;
 };
 
 // The number of rows of the terminal on fd: its window size, else its description's.

@@ -174,6 +174,46 @@ TEST_F(Ends, TerminationWhileBlockedInAWrite) {
   }
 }
 
+// The note of a terminal type the terminfo database lacks is said at every end: also when
+// SIGTERM comes while the program is blocked writing its transcript into a pipe that nobody
+// reads, its keys typed at the terminal, and the program ends at once.
+TEST_F(Ends, TheNoteOfASubstitutedTerminalTypeIsSaidAtAnEndDuringABlockedWrite) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const int pipe_size = fcntl(out[1], F_SETPIPE_SZ, 4096);  // full after a few runs
+  ASSERT_GT(pipe_size, 0);
+  ErrorPipe err;
+  PtyOptions options;
+  options.term = "xterm-nosuchentry";
+  options.stdout_fd = out[1];
+  options.stderr_fd = err.fds[1];
+  PtyProgram program(options);
+  close(out[1]);
+  ASSERT_TRUE(program.WaitUntilWaitingForKey());  // the terminal in the program's modes
+  std::string runs = "\r";
+  for (int i = 0; i < 20; ++i) runs += "500\r1\r22\r252\r22\r.5\r.8\r50\r-1\r\ry\r";
+  program.Type(runs);
+  // The pipe as full as the next screen lets it be, and the program blocked on it with more
+  // to write: nothing more comes for a while.
+  const auto deadline = Clock::now() + kPatience;
+  for (int before = -1; Clock::now() < deadline;) {
+    std::this_thread::sleep_for(milliseconds(100));
+    const int now = Waiting(out[0]);
+    if (now == before && now > pipe_size / 2) break;
+    before = now;
+  }
+  ASSERT_GT(Waiting(out[0]), pipe_size / 2);
+  ASSERT_TRUE(program.running()) << "ended before the signal";
+  program.Signal(SIGTERM);
+  const auto sent = Clock::now();
+  EXPECT_EQ(program.WaitForExit(), 143);
+  EXPECT_LT(Clock::now() - sent, kWithinASecond);
+  close(out[0]);
+  EXPECT_EQ(err.Text(),
+            "emecalc: terminal type \"xterm-nosuchentry\" is not in the terminfo database; used "
+            "\"xterm-256color\" instead\n");
+}
+
 // SIGINT while the program is blocked writing its transcript into a pipe whose reader does not
 // read (emecalc < runs > fifo): nothing moves, so the interrupt stops the program at once, by
 // SIGINT (130), keeping what it wrote, rather than waiting as a Ctrl-Break that the next pause

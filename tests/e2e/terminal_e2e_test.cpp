@@ -1007,8 +1007,8 @@ TEST(TerminalEndToEnd, UnknownTerminalTypeOfAKnownFamilyUsesItsBaseEntry) {
     EXPECT_EQ(message, "");  // said only after the end
     program.Type(" ");
     ASSERT_TRUE(program.WaitForText(LabelRow(1), kLabelColumn, std::string(kLabels[0]) + "? "));
-    // The signal comes while the entry waits for a key, not while the screen is still being
-    // written: a SIGTERM that finds a write blocked ends at once, before any notice.
+    // The signal comes while the entry waits for a key (an end during a blocked write says
+    // the note too: see the ends' tests).
     ASSERT_TRUE(program.WaitUntilWaitingForKey());
     program.Signal(SIGTERM);
     EXPECT_EQ(program.WaitForExit(), 143);
