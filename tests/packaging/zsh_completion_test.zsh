@@ -25,8 +25,11 @@ read_until() {
   done
   return 1
 }
-zpty -w shell "PS1='> '; fpath=($folder \$fpath); autoload -Uz compinit; compinit -u -D; print READY\$((6*7))"
-read_until READY42 || { print -u2 "zsh did not start"; exit 1; }
+# Each prompt is numbered (precmd runs before every prompt, also after a Ctrl-C), so that a wait
+# for the next prompt cannot be met by an earlier one still being redrawn.
+zpty -w shell "n=0; precmd() { PS1=\"P\$((++n))> \" }; fpath=($folder \$fpath); autoload -Uz compinit; compinit -u -D; print READY\$((6*7))"
+prompt=1
+read_until READY42 "P$prompt> " || { print -u2 "zsh did not start"; exit 1; }
 
 expect() {
   local line=$1
@@ -37,8 +40,11 @@ expect() {
     print -u2 -r -- "shown: ${shown//$'\e'/^[}"
     failures=$((failures + 1))
   fi
-  zpty -w -n shell $'\C-c'  # a fresh line for the next one
-  read_until '> ' >/dev/null
+  # A fresh line for the next one, typed only once its prompt is there: keys typed while the
+  # shell is still taking the Ctrl-C would reach the old line.
+  zpty -w -n shell $'\C-c'
+  prompt=$((prompt + 1))
+  read_until "P$prompt> " >/dev/null
 }
 
 expect 'emecalc --format=' csv json text
