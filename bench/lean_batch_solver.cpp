@@ -15,26 +15,14 @@ int main(int argc, char* argv[]) {
   if (in == nullptr) return 1;
   static char line[8192];
   while (std::fgets(line, sizeof line, in) != nullptr) {
-    double v[10] = {};
-    const char* start[10] = {};
-    const char* end[10] = {};
-    const char* at = line;
-    int u = 0;
-    int i = 1;
-    for (; i <= 9; ++i) {
-      char* after = nullptr;
-      start[i] = at;
-      v[i] = std::strtod(at, &after);
-      end[i] = after;
-      if (v[i] < 0) u = i;
-      if (*after != (i < 9 ? ',' : '\n')) break;
-      at = after + 1;
-    }
-    if (i <= 9 || u == 0) {
+    const lean::Line read = lean::ReadLine(line);
+    const int u = read.unknown;
+    if (!read.complete || u == 0) {
       std::fputs(line, stdout);
       continue;
     }
-    std::printf("%.*s%.7g%s", static_cast<int>(start[u] - line), line, lean::Solve(v, u), end[u]);
+    std::printf("%.*s%.7g%s", static_cast<int>(read.start[u] - line), line, lean::Solve(read.v, u),
+                read.end[u]);
   }
   return std::fclose(in) == 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }

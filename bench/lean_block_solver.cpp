@@ -36,30 +36,17 @@ struct Output {
 
 // One line, its line feed included, solved into the output.
 void SolveLine(const char* line, std::size_t length, Output& out) {
-  double v[10] = {};
-  const char* start[10] = {};
-  const char* end[10] = {};
-  const char* at = line;
-  int u = 0;
-  int i = 1;
-  for (; i <= 9; ++i) {
-    char* after = nullptr;
-    start[i] = at;
-    v[i] = std::strtod(at, &after);
-    end[i] = after;
-    if (v[i] < 0) u = i;
-    if (*after != (i < 9 ? ',' : '\n')) break;
-    at = after + 1;
-  }
-  if (i <= 9 || u == 0) {
+  const lean::Line read = lean::ReadLine(line);
+  const int u = read.unknown;
+  if (!read.complete || u == 0) {
     out.Append(line, length);
     return;
   }
   char solved[32];
-  const int written = std::snprintf(solved, sizeof solved, "%.7g", lean::Solve(v, u));
-  out.Append(line, static_cast<std::size_t>(start[u] - line));
+  const int written = std::snprintf(solved, sizeof solved, "%.7g", lean::Solve(read.v, u));
+  out.Append(line, static_cast<std::size_t>(read.start[u] - line));
   out.Append(solved, static_cast<std::size_t>(written));
-  out.Append(end[u], static_cast<std::size_t>(line + length - end[u]));
+  out.Append(read.end[u], static_cast<std::size_t>(line + length - read.end[u]));
 }
 
 }  // namespace

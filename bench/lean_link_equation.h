@@ -4,8 +4,35 @@
 // unknown parameter from the other eight, as a C programmer would write it (no checks).
 
 #include <cmath>
+#include <cstdlib>
 
 namespace lean {
+
+// One line's nine values read with strtod, each with where its text starts and ends, and the
+// last negative one as the unknown (0 for none). Not nine comma-separated numbers ending in a
+// line feed: complete is false.
+struct Line {
+  double v[10] = {};
+  const char* start[10] = {};
+  const char* end[10] = {};
+  int unknown = 0;
+  bool complete = false;
+};
+
+inline Line ReadLine(const char* at) {
+  Line line;
+  for (int i = 1; i <= 9; ++i) {
+    char* after = nullptr;
+    line.start[i] = at;
+    line.v[i] = std::strtod(at, &after);
+    line.end[i] = after;
+    if (line.v[i] < 0) line.unknown = i;
+    if (*after != (i < 9 ? ',' : '\n')) return line;
+    at = after + 1;
+  }
+  line.complete = true;
+  return line;
+}
 
 inline double Decibels(double x) { return 10 * std::log10(x); }
 inline double Ratio(double decibels) { return std::pow(10.0, decibels / 10); }

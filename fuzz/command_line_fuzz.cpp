@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandline/command_line.h"
 #include "commandline/run_command_line.h"
 #include "numbers/number_field.h"
 #include "support/file_text.h"
+#include "support/parsed_arguments.h"
 #include "support/strict_json.h"
 
 namespace emecalc {
@@ -32,14 +34,7 @@ constexpr long kMostSolved = 64;
   std::abort();
 }
 
-CommandLine Parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "emecalc");
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
-}
+CommandLine Parse(std::vector<std::string> words) { return ParseArguments(std::move(words)); }
 
 void CheckStation(const CommandLine& command) {
   if (command.unknown < 1 || command.unknown > kParameterCount)

@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/parsed_arguments.h"
+
 namespace emecalc {
 namespace {
 
-// Parses the arguments that follow the program's name.
-CommandLine Parse(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = {"emecalc"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
-}
+CommandLine Parse(const std::vector<std::string>& arguments) { return ParseArguments(arguments); }
 
 const char* FormName(ProgramForm form) {
   switch (form) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandline/command_line.h"
+#include "support/parsed_arguments.h"
 
 namespace emecalc {
 namespace {
@@ -59,15 +61,7 @@ TEST(MoonRequest, ReadsPositionsWithAnOptionalHeight) {
   }
 }
 
-// Parses the arguments that follow the program's name.
-CommandLine Parse(std::vector<std::string> words) {
-  words.insert(words.begin(), "emecalc");
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
-}
+CommandLine Parse(std::vector<std::string> words) { return ParseArguments(std::move(words)); }
 
 TEST(MoonRequest, TheCommandLineKeepsTheStationsTheFrequencyAndTheSpan) {
   const CommandLine command =

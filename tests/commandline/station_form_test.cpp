@@ -6,22 +6,21 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/file_text.h"
+#include "support/parsed_arguments.h"
 
 namespace emecalc {
 namespace {
 
 #if defined(EMECALC_HAVE_DEV_FULL)
+// The nine-value form of --solve with these arguments.
 CommandLine Parse(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = {"emecalc", "--solve"};
+  std::vector<std::string> words = {"--solve"};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(words.size()), argv.data());
+  return ParseArguments(std::move(words));
 }
 
 // A full disk ends every form of the nine values alike: the reason on standard error, status 1.

@@ -236,6 +236,18 @@ TEST_P(ScriptTableTest, PrintsAndEndsAsExpected) {
   EXPECT_EQ(run.status, row.status);
 }
 
+// The worked example in the text format, the ratio solved.
+const std::string kWorkedText =
+    "Transmit Station Power (watts) 500\n"
+    "Transmit Feedline Loss (db) 1\n"
+    "Transmit Antenna Gain (dbi) 22\n"
+    "Path Loss (251.5 - 253.5) 252\n"
+    "Receive Antenna Gain (dbi) 22\n"
+    "Receive Feedline Loss (db) .5\n"
+    "Receiver Noise Figure (db) .8\n"
+    "Receiver Bandwidth (Hz) 50\n"
+    "Signal to Noise Ratio (db) 7.527573 (solved)\n\n";
+
 const std::string kWorkedJson =
     "{\"line\": 1, \"solved\": \"snr_db\", \"tx_power_w\": 500, \"tx_feedline_loss_db\": 1, "
     "\"tx_antenna_gain_dbi\": 22, \"path_loss_db\": 252, \"rx_antenna_gain_dbi\": 22, "
@@ -266,15 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
             "nine values as labelled text",
             {"--solve", "--format", "text", "500", "1", "22", "252", "22", ".5", ".8", "50", "-1"},
             "",
-            "Transmit Station Power (watts) 500\n"
-            "Transmit Feedline Loss (db) 1\n"
-            "Transmit Antenna Gain (dbi) 22\n"
-            "Path Loss (251.5 - 253.5) 252\n"
-            "Receive Antenna Gain (dbi) 22\n"
-            "Receive Feedline Loss (db) .5\n"
-            "Receiver Noise Figure (db) .8\n"
-            "Receiver Bandwidth (Hz) 50\n"
-            "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+            kWorkedText,
             "",
             0},
         ScriptRow{
@@ -370,15 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--solve", "--format=text"},
                   "\xEF\xBB\xBF"
                   "500 1 22 252 22 .5 .8 50 -1\n",
-                  "Transmit Station Power (watts) 500\n"
-                  "Transmit Feedline Loss (db) 1\n"
-                  "Transmit Antenna Gain (dbi) 22\n"
-                  "Path Loss (251.5 - 253.5) 252\n"
-                  "Receive Antenna Gain (dbi) 22\n"
-                  "Receive Feedline Loss (db) .5\n"
-                  "Receiver Noise Figure (db) .8\n"
-                  "Receiver Bandwidth (Hz) 50\n"
-                  "Signal to Noise Ratio (db) 7.527573 (solved)\n\n",
+                  kWorkedText,
                   "",
                   0},
         ScriptRow{"a byte-order mark further in is no mark",

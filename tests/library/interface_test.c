@@ -11,6 +11,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define X86_MODES 1
 #include <xmmintrin.h>
@@ -20,17 +22,7 @@
 #error "EXPECTED_VERSION names the version the library must report"
 #endif
 
-static int failures = 0;
-
-#define CHECK(condition, ...)                                         \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s: ", __FILE__, __LINE__, #condition); \
-      fprintf(stderr, __VA_ARGS__);                                   \
-      fputc('\n', stderr);                                            \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
+int failures = 0;
 
 /* The worked example with its ratio unknown: 500 W, 1 dB, 22 dBi, 252 dB, 22 dBi, .5 dB, .8 dB,
    50 Hz. The ratio is 7.52757263 dB, 0x1.e1c3cp+2 as a single. */

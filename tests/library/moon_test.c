@@ -11,22 +11,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "check.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define X86_MODES 1
 #include <xmmintrin.h>
 #endif
 
-static int failures = 0;
-
-#define CHECK(condition, ...)                                         \
-  do {                                                                \
-    if (!(condition)) {                                               \
-      fprintf(stderr, "%s:%d: %s: ", __FILE__, __LINE__, #condition); \
-      fprintf(stderr, __VA_ARGS__);                                   \
-      fputc('\n', stderr);                                            \
-      ++failures;                                                     \
-    }                                                                 \
-  } while (0)
+int failures = 0;
 
 static const double pi = 3.14159265358979323846;
 static const double speed_of_light_m_s = 299792458.0;

@@ -22,14 +22,26 @@ std::vector<std::uint8_t> AllBytes(int fd) {
   return bytes;
 }
 
+// Bytes written into a pipe, and the codes the byte input must give for them.
+struct BytesCase {
+  std::string_view bytes;
+  std::vector<std::uint8_t> codes;
+};
+
+void ExpectBytesRead(const BytesCase& c) {
+  SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
+  close(fds[1]);
+  EXPECT_EQ(AllBytes(fds[0]), c.codes);
+  close(fds[0]);
+}
+
 // One byte per line end, whether Unix (LF), DOS (CR LF) or old Mac (CR); only a line feed that
 // directly follows a carriage return is dropped.
 TEST(ByteInput, ALineFeedRightAfterACarriageReturnIsDropped) {
-  struct Case {
-    std::string_view bytes;
-    std::vector<std::uint8_t> codes;
-  };
-  const Case cases[] = {
+  const BytesCase cases[] = {
       {"1\n2\n", {'1', 10, '2', 10}},
       {"1\r\n2\r\n", {'1', 13, '2', 13}},
       {"1\r2\r", {'1', 13, '2', 13}},
@@ -39,25 +51,13 @@ TEST(ByteInput, ALineFeedRightAfterACarriageReturnIsDropped) {
       {"\rx\n", {13, 'x', 10}},  // a line feed after another byte stays
       {{"\0\xFF\n", 3}, {0, 0xFF, 10}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    ASSERT_EQ(write(fds[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
-    close(fds[1]);
-    EXPECT_EQ(AllBytes(fds[0]), c.codes);
-    close(fds[0]);
-  }
+  for (const BytesCase& c : cases) ExpectBytesRead(c);
 }
 
 // A UTF-8 byte-order mark (EF BB BF) first in the input is skipped; the start of one that goes
 // on otherwise, or a mark further in, is input like any other byte.
 TEST(ByteInput, AByteOrderMarkAtTheStartIsSkipped) {
-  struct Case {
-    std::string_view bytes;
-    std::vector<std::uint8_t> codes;
-  };
-  const Case cases[] = {
+  const BytesCase cases[] = {
       {"\xEF\xBB\xBF"
        "1\n",
        {'1', 10}},
@@ -73,15 +73,7 @@ TEST(ByteInput, AByteOrderMarkAtTheStartIsSkipped) {
       {"\xEF", {0xEF}},
       {"\xBB\xBF", {0xBB, 0xBF}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    ASSERT_EQ(write(fds[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
-    close(fds[1]);
-    EXPECT_EQ(AllBytes(fds[0]), c.codes);
-    close(fds[0]);
-  }
+  for (const BytesCase& c : cases) ExpectBytesRead(c);
 }
 
 // A mark arriving a byte at a time on a pipe that has nothing more yet: the bytes held while

@@ -10,6 +10,7 @@ import { availableParallelism, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import test from 'node:test';
 import assert from 'node:assert/strict';
+import { generator } from './seeded_random.mjs';
 
 const [native, nodeEntry, randomCount = '2000'] = process.argv.slice(2);
 const nativeProgram = native;
@@ -52,20 +53,6 @@ function* ANSWERS() {
   }
 }
 
-// A small generator with a fixed seed, so that every run compares the same sessions.
-function generator(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const below = (n) => Math.floor(next() * n);
-  const pick = (list) => list[below(list.length)];
-  return { next, below, pick };
-}
 
 // One entry: mostly numbers a station could have, sometimes the edges of the number forms,
 // wrong forms, editing keys and odd bytes.

@@ -13,6 +13,7 @@ import { pathToFileURL } from 'node:url';
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { launchChromium, serve } from './browser.mjs';
+import { generator } from './seeded_random.mjs';
 
 const [nativeProgram, moduleFolder, storedValues] = process.argv.slice(2);
 if (!nativeProgram || !moduleFolder || !storedValues) {
@@ -109,19 +110,6 @@ test('texts read as the entry screen reads them', async () => {
 
 // ---- Against the native program ---------------------------------------------------------------
 
-// A small generator with a fixed seed, so that every run compares the same stations.
-function generator(seed) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const below = (n) => Math.floor(next() * n);
-  return { next, below, pick: (list) => list[below(list.length)] };
-}
 
 const kTypical = [[10, 2000], [0, 3], [10, 40], [250, 254], [10, 40], [0, 2], [0.2, 3], [10, 3000], [-5, 30]];
 const kEdges = ['0', '-0', '1E-38', '1E-45', '1E30', '1E38', '3.402823E+38', '&HFFFF', '&H7FFF',
